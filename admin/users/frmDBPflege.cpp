@@ -85,10 +85,8 @@ void frmDBPflege::Form_Load() {
   RestoreFormPlacement(*this, true, false);
   SetTreePictures(frmMDI::Default()->ListPicture("SQLSrv"));
   auto tree = treDB();
-  std::string server;
-  rt::ResumeNext([&] { server = ItemText(MainConnection().Property("Data Source")); });
-  rt::Err().Clear();
-  tree->Add({}, 0, "base", "Server: " + server, 1);
+  tree->Add({}, 0, "base", "", 1);
+  NameServer();
   tree->Node("base")->SetExpanded(true);
   tree->Add("base", forms::tvwChild, "N1", "Public Memo Databases", 2, 3);
   tree->SetSelectedItem(tree->Node(kNodePublic).get());
@@ -111,6 +109,16 @@ void frmDBPflege::Form_Load() {
   ClickNode(kNodePublic);
 }
 
+// The root names the server of the connection as it is now: a view that
+// stays docked over a reconnection under another spelling of the server
+// follows it when it reads again.
+void frmDBPflege::NameServer() {
+  std::string server;
+  rt::ResumeNext([&] { server = ItemText(MainConnection().Property("Data Source")); });
+  rt::Err().Clear();
+  if (auto root = treDB()->Node("base")) root->SetText("Server: " + server);
+}
+
 void frmDBPflege::NodeClick(forms::TreeNode& node) {
   if (IsListNode(node.Index())) {
     ShowList(node.Text(), frmMDI::Default()->CaptionPicture(node.Index() == kNodePublic ? "QVOeff" : "QVPers"), 1);
@@ -119,6 +127,7 @@ void frmDBPflege::NodeClick(forms::TreeNode& node) {
 }
 
 void frmDBPflege::Aktualisieren() {
+  NameServer();
   int32_t n = 0;
   rt::ResumeNext([&] { n = SelectedNodeIndex(); });
   rt::ResumeNext([&] {

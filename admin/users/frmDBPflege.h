@@ -30,6 +30,7 @@ class frmDBPflege : public TreeListView {
   void NodeClick(forms::TreeNode& node) override;
 
  private:
+  void NameServer();
   void WriteInfo();
   void DeleteArchiveFolder(int32_t ID);
 };

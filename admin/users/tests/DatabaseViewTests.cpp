@@ -283,6 +283,28 @@ TEST_F(DatabaseView, TheWizardShowsItsResultPictureBesideTheResultLine) {
   }
 }
 
+// A view that stays docked while the administrator disconnects and logs in
+// again under another spelling of the server names the new one.
+TEST_F(DatabaseView, TheRootNamesTheServerOfTheConnectionAfterReconnecting) {
+  auto view = Open();
+  const auto root = [&] { return view->treDB()->Node("base")->Text(); };
+  EXPECT_EQ(root(), "Server: " + ado::TestServer::TcpDataSource());
+  const std::string spelling = "localhost," + std::string(std::getenv("QV_PG_PORT"));
+  const auto first = cnMain;
+  DockedViewsFollowConnection(false);
+  cnMain = std::make_shared<ado::Connection>();
+  cnMain->SetProperty("Data Source", spelling);
+  cnMain->SetProperty("User ID", ado::TestServer::User());
+  cnMain->SetProperty("Password", ado::TestServer::Password());
+  cnMain->SetProperty("Initial Catalog", "QVault");
+  cnMain->Open();
+  DockedViewsFollowConnection(true);
+  const std::string afterwards = root();
+  cnMain->Close();
+  cnMain = first;
+  EXPECT_EQ(afterwards, "Server: " + spelling);
+}
+
 // The user lists hold the ID after a run of blanks; the blanks must push it
 // past the list's right edge even after the shortest name.
 TEST_F(DatabaseView, TheUserListsKeepTheIdOutOfSight) {
