@@ -63,7 +63,7 @@ Begin Form wizNewDB
             Left = 600
             Top = 720
             Width = 6600
-            Height = 480
+            Height = 660
             BackStyle = 0
             WordWrap = True
          End

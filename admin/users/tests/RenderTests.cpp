@@ -4,6 +4,7 @@
 
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
+#include "forms/TextFit.h"
 #include "forms/containers/TabControl.h"
 #include "forms/controls/ComboBox.h"
 #include "runtime/TestRenders.h"
@@ -66,6 +67,11 @@ TEST_F(Renders, ViewsAndDialogsFilledFromTheDatabase) {
   OnDialog<wizNewDB>([](wizNewDB& wizard) {
     for (int page = 1; page <= 4; ++page) {
       EXPECT_TRUE(wizard.RenderToPng(PngPath("wizNewDB-" + std::to_string(page))));
+      // Every line of the pages' texts shows whole (the frames reach a
+      // pixel past the edges on purpose, to hide their borders there).
+      for (const forms::TextMisfit& misfit : forms::FindTextMisfits(wizard)) {
+        if (misfit.control.starts_with("lbl")) ADD_FAILURE() << "page " << page << ": " << misfit.Describe();
+      }
       if (page < 4) test::ClickOn(wizard, "cmdWiz", 2);
     }
     wizard.Unload();
