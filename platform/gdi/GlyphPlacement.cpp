@@ -14,6 +14,12 @@ namespace {
 // faint edge of an anti-aliased curve does not.
 constexpr int kInkCoverage = 96;
 
+bool HasBoxes(const PangoGlyphString& glyphs) {
+  for (int i = 0; i < glyphs.num_glyphs; ++i)
+    if ((glyphs.glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 GlyphPlacement::Face& GlyphPlacement::FaceOf(PangoFont* font) {
@@ -93,7 +99,11 @@ void GlyphPlacement::Show(cairo_t* cr, PangoLayoutLine* line, int x, int y) {
       glyphs.ptr->glyphs[i].geometry.x_offset +=
           static_cast<int>(std::lround((spots[n].placed - spots[n].origin) * PANGO_SCALE));
     cairo_move_to(cr, x + double(pen) / PANGO_SCALE, y);
-    pango_cairo_show_glyph_string(cr, FaceOf(run->item->analysis.font).drawing.ptr, glyphs.ptr);
+    // A character without a glyph (a control character, a code point no
+    // font has) shows as a box that the font draws at its own size: the
+    // laid-out font draws it as wide as it was measured.
+    Face& face = FaceOf(run->item->analysis.font);
+    pango_cairo_show_glyph_string(cr, HasBoxes(*run->glyphs) ? face.laidOut.ptr : face.drawing.ptr, glyphs.ptr);
     pen += pango_glyph_string_get_width(run->glyphs);
   }
 }

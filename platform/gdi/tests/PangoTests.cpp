@@ -293,6 +293,42 @@ TEST_F(PangoTest, DrawnTextStaysInsideItsMeasuredWidth) {
   }
 }
 
+// Names may hold control characters and emoji: they measure as wide as
+// they are drawn, so the next text set after them starts clear of them.
+TEST_F(PangoTest, ControlCharactersAndEmojiStayInsideTheirMeasuredWidth) {
+  const char* texts[] = {"Ann\x01" "e",
+                         "Tab\there",
+                         "Bell\x07\x1b\x7f",
+                         "line\r\nbreak",
+                         "Smile \xF0\x9F\x98\x80",
+                         "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD thumbs",
+                         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family",
+                         "\xE2\x9D\xA4\xEF\xB8\x8F heart",
+                         "zero\xE2\x80\x8Bwidth\xC2\x85next"};
+  for (const char* face : {"MS Sans Serif", "Tahoma", "Arial"}) {
+    for (double points : {8.25, 9.75, 12.0}) {
+      for (bool bold : {false, true}) {
+        OwnedFont font(CreatePointFont(face, points, bold));
+        for (const char* text : texts) {
+          OwnedDC dc(CreateSurfaceDC(400, 40));
+          SelectObject(dc.Get(), font.Get());
+          SetTextColor(dc.Get(), RGB(0, 0, 0));
+          SIZE size{};
+          GetTextExtentPoint32A(dc.Get(), text, -1, &size);
+          TextOutA(dc.Get(), 10, 2, text, -1);
+          int right = -1;
+          for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 40; ++y) {
+              const COLORREF c = GetPixel(dc.Get(), x, y);
+              if (std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) < 160) right = x;
+            }
+          EXPECT_LE(right, 10 + size.cx - 1) << face << " " << points << (bold ? " bold \"" : " \"") << text << "\"";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gdi
 
