@@ -12,6 +12,7 @@
 #include "msgbox/frmMsgBoxIe.h"
 #include "runtime/Strings.h"
 #include "win/Menu.h"
+#include "win/Metrics.h"
 #include "win/Window.h"
 
 namespace kvctl2 {
@@ -52,15 +53,46 @@ int32_t LineWidth(const forms::Label& label, const std::string& line) {
   return gdi::PixelsToTwipsX(forms::painter::MeasureText(line, label.Font(), 0, label.UseMnemonic()).cx);
 }
 
+// Cuts a word wider than `wordLimit` into pieces no wider than `maxWidth`,
+// one a line, at character boundaries; others stay whole.
+std::string CutWord(const forms::Label& label, const std::string& word, int32_t maxWidth, int32_t wordLimit) {
+  if (LineWidth(label, word) <= wordLimit) return word;
+  std::string cut;
+  std::string piece;
+  for (size_t i = 0; i < word.size();) {
+    size_t length = 1;
+    while (i + length < word.size() && (static_cast<unsigned char>(word[i + length]) & 0xC0) == 0x80) ++length;
+    const std::string character = word.substr(i, length);
+    if (!piece.empty() && LineWidth(label, piece + character) > maxWidth) {
+      cut += piece + "\r\n";
+      piece.clear();
+    }
+    piece += character;
+    i += length;
+  }
+  return cut + piece;
+}
+
 // Breaks the prompt in the label at blanks so that no line is wider than
 // `maxWidth`: each word goes on the current line, followed by a blank,
 // unless the line then grows wider, in which case the blank before the
 // word becomes a line break. Only the line the word lands on counts, so a
 // line break inside the prompt starts a fresh line and a word wider than
-// `maxWidth` alone (never broken inside) widens only its own line.
-void WrapPrompt(forms::Label& label, const std::string& prompt, int32_t maxWidth) {
+// `maxWidth` alone widens only its own line. A word wider than the screen
+// has room for (`wordLimit`) is itself broken into lines of `maxWidth`, so
+// that the box and its buttons stay on the screen.
+void WrapPrompt(forms::Label& label, const std::string& prompt, int32_t maxWidth, int32_t wordLimit) {
   std::string caption;
-  for (const auto& word : rt::Split(prompt, " ")) {
+  for (const auto& blankFree : rt::Split(prompt, " ")) {
+    std::string word;
+    size_t start = 0;
+    while (start <= blankFree.size()) {
+      const size_t end = std::min(blankFree.find_first_of("\r\n", start), blankFree.size());
+      word += CutWord(label, blankFree.substr(start, end - start), maxWidth, wordLimit);
+      if (end == blankFree.size()) break;
+      word += blankFree[end];
+      start = end + 1;
+    }
     const size_t lineStart = caption.find_last_of("\r\n");
     const std::string line = lineStart == std::string::npos ? caption : caption.substr(lineStart + 1);
     const size_t wordBreak = word.find_first_of("\r\n");
@@ -72,6 +104,25 @@ void WrapPrompt(forms::Label& label, const std::string& prompt, int32_t maxWidth
     caption += word + " ";
   }
   label.SetCaption(caption);
+}
+
+// The work area (twips) of the monitor that most of the form lies on.
+win::RECT WorkAreaOf(const forms::Form& form) {
+  const win::RECT rect{gdi::TwipsToPixelsX(form.Left()), gdi::TwipsToPixelsY(form.Top()),
+                       gdi::TwipsToPixelsX(form.Left() + form.Width()),
+                       gdi::TwipsToPixelsY(form.Top() + form.Height())};
+  win::MONITORINFO info;
+  win::GetMonitorInfoA(win::MonitorFromRect(&rect, win::MONITOR_DEFAULTTONEAREST), &info);
+  return win::RECT{gdi::PixelsToTwipsX(info.rcWork.left), gdi::PixelsToTwipsY(info.rcWork.top),
+                   gdi::PixelsToTwipsX(info.rcWork.right), gdi::PixelsToTwipsY(info.rcWork.bottom)};
+}
+
+// Moves the form back inside the work area where an edge lies outside it.
+void KeepOnScreen(forms::Form& form) {
+  const win::RECT work = WorkAreaOf(form);
+  const int32_t left = std::max(work.left, std::min(form.Left(), work.right - form.Width()));
+  const int32_t top = std::max(work.top, std::min(form.Top(), work.bottom - form.Height()));
+  if (left != form.Left() || top != form.Top()) form.Move(left, top);
 }
 
 // Puts the App.HelpFile back when the call replaced it, also when showing
@@ -230,13 +281,19 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   if (!Details.empty() && textWidth < 6000) textWidth = 6000;
 
   // The prompt, wrapped at blanks when it is wider than the widest window.
+  const int32_t iconWidth = image->Width();
+  const int32_t iconHeight = image->Height();
+  const int32_t frameWidth = form->Width() - form->ScaleWidth();
+  const win::RECT work = WorkAreaOf(*form);
+  // The widest the box can be: the work area of its screen.
+  const int32_t widestClient = work.right - work.left - frameWidth;
+  const int32_t textRoom =
+      widestClient - p.spHleft - p.spHrightLabel - (iconValue == 0 ? 0 : iconWidth + p.spHicon_Label);
   label->SetCaption(Prompt);
-  if (label->Width() > p.formMaxWidth) WrapPrompt(*label, Prompt, p.formMaxWidth);
+  if (label->Width() > p.formMaxWidth) WrapPrompt(*label, Prompt, p.formMaxWidth, textRoom);
   if (label->Width() > textWidth) textWidth = label->Width();
 
   // Horizontal: icon, then the text.
-  const int32_t iconWidth = image->Width();
-  const int32_t iconHeight = image->Height();
   if (iconValue == 0) {
     label->SetLeft(p.spHleft);
   } else {
@@ -264,7 +321,6 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   }
 
   // Window width from the wider of text and buttons.
-  const int32_t frameWidth = form->Width() - form->ScaleWidth();
   if (buttonsWidth <= textWidth) {
     label->SetWidth(textWidth);
     form->SetWidth(frameWidth + textWidth + p.spHleft + p.spHrightLabel);
@@ -273,8 +329,9 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
     label->SetWidth(buttonsWidth);
   }
   // Wide enough for the whole title in the window manager's frame, which
-  // would cut it in the middle.
-  if (const int32_t titleWidth = forms::WidthForTitle(" " + Title, form->Font()) * forms::Screen::TwipsPerPixelX();
+  // would cut it in the middle, as far as the screen allows.
+  if (const int32_t titleWidth = std::min(
+          forms::WidthForTitle(" " + Title, form->Font()) * forms::Screen::TwipsPerPixelX(), widestClient);
       form->ScaleWidth() < titleWidth) {
     const int32_t more = titleWidth - form->ScaleWidth();
     form->SetWidth(form->Width() + more);
@@ -363,6 +420,7 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   } else {
     form->Move((forms::Screen::Width() - form->Width()) / 2, (forms::Screen::Height() - form->Height()) / 2);
   }
+  KeepOnScreen(*form);
 
   // Countdowns.
   auto timer = form->Timer1();

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "forms/App.h"
+#include "forms/Screen.h"
 #include "forms/TextFit.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContext.h"
@@ -137,6 +138,16 @@ TEST_P(MsgRender, LongTextThatWraps) {
   const std::string caption = window->lblMsg()->Caption();
   EXPECT_NE(caption.find("\r\n"), std::string::npos);
   EXPECT_LE(window->lblMsg()->Width(), msg->Props().formMaxWidth);
+}
+
+// The delete confirmation of a Memo database with a title of 900 letters
+// and no blank: the title is broken into lines inside the widest window.
+TEST_P(MsgRender, AWordLongerThanTheScreenIsBroken) {
+  Render("long-word",
+         "Do you really want to delete this Memo data-\rbase irrevocably with all containing elements?\r\rTitle: '" +
+             std::string(900, 'W') + "'",
+         forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, 0);
+  EXPECT_LE(window->Width(), forms::Screen::Width());
 }
 
 TEST_P(MsgRender, DetailsPaneOpen) {
