@@ -1,7 +1,11 @@
 #include "forms/TitleRoom.h"
 
+#include <algorithm>
+
 #include "forms/ControlPainter.h"
+#include "gdi/MachineFonts.h"
 #include "gdi/Twips.h"
+#include "win/DisplayBackend.h"
 
 namespace forms {
 
@@ -13,8 +17,14 @@ constexpr int kFrameRoom = 120;
 
 int WidthForTitle(std::string_view title, const com::StdFontPtr& font) {
   const auto captionFont = com::StdFont::Create(font->Name(), font->Size(), true);
-  return painter::MeasureText(title, captionFont, 0, false).cx +
-         gdi::TwipsToPixelsX(kFrameRoom * gdi::kTwipsPerPixelX);
+  int text = painter::MeasureText(title, captionFont, 0, false).cx;
+  // The window manager writes the title in a font of its own where it
+  // tells which, in the family the desktop's configuration gives it.
+  if (const auto frameFont = win::Display().FrameTitleFont()) {
+    const auto drawn = com::StdFont::Create(gdi::MachineFontFamily(frameFont->face), frameFont->points, frameFont->bold);
+    text = std::max(text, painter::MeasureText(title, drawn, 0, false).cx);
+  }
+  return text + gdi::TwipsToPixelsX(kFrameRoom * gdi::kTwipsPerPixelX);
 }
 
 }  // namespace forms

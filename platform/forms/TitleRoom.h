@@ -12,7 +12,8 @@
 namespace forms {
 
 // Client pixels for `title` in the bold variant of `font` (the caption
-// font) and the frame's icon, buttons and edges beside it.
+// font) or in the window manager's title font where it names one, whichever
+// is wider, and the frame's icon, buttons and edges beside it.
 int WidthForTitle(std::string_view title, const com::StdFontPtr& font);
 
 }  // namespace forms

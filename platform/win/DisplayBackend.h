@@ -71,6 +71,15 @@ class DisplayBackend {
   };
   virtual std::vector<Monitor> Monitors() = 0;
   virtual int Dpi() = 0;
+  // The font in which the window manager writes the titles of the frames
+  // of active windows, where it tells; nullopt when it does not (or there
+  // is none).
+  struct TitleFont {
+    std::string face;  // as the window manager names it ("sans")
+    double points = 0;
+    bool bold = false;
+  };
+  virtual std::optional<TitleFont> FrameTitleFont() = 0;
 
   // The clipboard's text (nullopt: it holds no text).
   virtual void SetClipboardText(std::optional<std::string> text) = 0;

@@ -46,6 +46,7 @@ class HeadlessBackend final : public DisplayBackend {
     return {Monitor{RECT{0, 0, kScreen.cx, kScreen.cy}, RECT{0, 0, kScreen.cx, kScreen.cy - kTaskBar}}};
   }
   int Dpi() override { return 96; }
+  std::optional<TitleFont> FrameTitleFont() override { return std::nullopt; }
 
   void SetClipboardText(std::optional<std::string> text) override { m_clipboard = std::move(text); }
   std::optional<std::string> ClipboardText() override { return m_clipboard; }

@@ -56,6 +56,7 @@ class X11Backend final : public DisplayBackend {
   bool Wait(std::optional<int64_t> timerDueMs, const std::function<bool()>& idle) override;
   std::vector<Monitor> Monitors() override;
   int Dpi() override { return m_dpi; }
+  std::optional<TitleFont> FrameTitleFont() override;  // X11FrameFont.cpp
   void SetClipboardText(std::optional<std::string> text) override;
   std::optional<std::string> ClipboardText() override;
 

@@ -540,6 +540,25 @@ std::vector<std::string> AtomsOf(HWND hWnd, const std::string& property) {
 
 std::vector<std::string> WindowStates(HWND hWnd) { return AtomsOf(hWnd, "_NET_WM_STATE"); }
 
+RECT FrameExtents(HWND hWnd) {
+  RECT extents{};
+  const Window xid = Backend().XWindowOf(hWnd);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (xid != 0 &&
+      XGetWindowProperty(Connection(), xid, XInternAtom(Connection(), "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && count == 4 && format == 32) {
+    const long* v = reinterpret_cast<const long*>(data);
+    extents = RECT{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[1]),
+                   static_cast<int32_t>(v[3])};
+  }
+  if (data) XFree(data);
+  return extents;
+}
+
 HWND FocusWindow() {
   Window focus = 0;
   int revert = 0;

@@ -133,6 +133,10 @@ std::vector<std::string> WindowStates(HWND hWnd);
 // The names of the atoms in a property of the window's X window
 // ("_NET_WM_WINDOW_TYPE", "_NET_WM_ALLOWED_ACTIONS", ...).
 std::vector<std::string> AtomsOf(HWND hWnd, const std::string& property);
+// The window manager's frame around the window's client area
+// (_NET_FRAME_EXTENTS): its left, top, right and bottom widths in pixels;
+// all 0 while it has not framed the window.
+RECT FrameExtents(HWND hWnd);
 // The top-level window that has the server's keyboard focus; 0 when none
 // of the program's.
 HWND FocusWindow();
