@@ -521,6 +521,8 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
       w->style |= WS_DISABLED;
     }
     SendMessageA(hWnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    // The windows it owns are modal to it while it is disabled.
+    if ((w = Find(hWnd)) && IsTopLevel(*w)) Display().WindowRestyled(hWnd);
   }
   return wasDisabled ? TRUE : FALSE;
 }

@@ -191,6 +191,7 @@ X11Backend::X11Backend(::Display* display)
                                 "_NET_WM_WINDOW_TYPE",
                                 "_NET_WM_WINDOW_TYPE_NORMAL",
                                 "_NET_WM_WINDOW_TYPE_DIALOG",
+                                "_NET_WM_WINDOW_TYPE_TOOLBAR",
                                 "_NET_WM_PID",
                                 "_NET_WORKAREA",
                                 "_NET_SUPPORTING_WM_CHECK",
@@ -319,9 +320,17 @@ void X11Backend::ApplyStyle(HWND hWnd, X11Window& w) {
   } else {
     XDeleteProperty(m_display, w.xid, XA_WM_TRANSIENT_FOR);
   }
-  const Atom type = dialog ? m_atoms.netWmWindowTypeDialog : m_atoms.netWmWindowTypeNormal;
+  // Openbox keeps its minimise button on dialogs whatever the frame hints
+  // below ask, and minimising a dialog minimises its owner with it; it
+  // leaves the button off the windows it takes for another window's tool
+  // bars. A dialog that offers no minimise is one of those to it, and a
+  // dialog still to window managers that follow the hints.
+  const bool minimizable = (data->style & WS_MINIMIZEBOX) != 0;
+  std::vector<Atom> types;
+  if (dialog && !minimizable && HasFrame(data->style) && IsOpenbox()) types.push_back(m_atoms.netWmWindowTypeToolbar);
+  types.push_back(dialog ? m_atoms.netWmWindowTypeDialog : m_atoms.netWmWindowTypeNormal);
   XChangeProperty(m_display, w.xid, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&type), 1);
+                  reinterpret_cast<const unsigned char*>(types.data()), static_cast<int>(types.size()));
   // The frame: decorations where the window has a border; what the user
   // may do with it follows the styles and the system menu.
   const bool sizable = (data->style & WS_THICKFRAME) != 0;
@@ -329,7 +338,6 @@ void X11Backend::ApplyStyle(HWND hWnd, X11Window& w) {
   hints.flags = kMwmHintsFunctions | kMwmHintsDecorations;
   // The frame's buttons as well as the functions: some window managers
   // keep a minimise button that only the decorations take away.
-  const bool minimizable = (data->style & WS_MINIMIZEBOX) != 0;
   const bool maximizable = sizable && (data->style & WS_MAXIMIZEBOX) != 0;
   hints.decorations = 0;
   if (HasFrame(data->style)) {
@@ -534,10 +542,24 @@ void X11Backend::WindowPlaced(HWND hWnd) {
 
 void X11Backend::WindowRestyled(HWND hWnd) {
   if (m_lost) return;
-  if (X11Window* w = Find(TopLevelOf(hWnd))) {
-    ApplyStyle(TopLevelOf(hWnd), *w);
+  const HWND top = TopLevelOf(hWnd);
+  if (X11Window* w = Find(top)) {
+    ApplyStyle(top, *w);
     XFlush(m_display);
   }
+  // A window that its disabled owner waits for is modal
+  // (_NET_WM_STATE_MODAL): the window manager keeps it in front and gives it
+  // the focus when the user clicks the owner.
+  for (auto& [handle, owned] : m_windows) {
+    WindowData* data = detail::Find(ToHwnd(handle));
+    if (!data || data->parent != top || owned.overrideRedirect) continue;
+    if (owned.mapped) {
+      SendState(owned, !IsWindowEnabled(top), m_atoms.netWmStateModal);
+    } else {
+      ApplyState(ToHwnd(handle), owned);
+    }
+  }
+  XFlush(m_display);
 }
 
 void X11Backend::WindowStacked(HWND hWnd, HWND insertAfter) {

@@ -56,7 +56,7 @@ class X11Backend final : public DisplayBackend {
   bool Wait(std::optional<int64_t> timerDueMs, const std::function<bool()>& idle) override;
   std::vector<Monitor> Monitors() override;
   int Dpi() override { return m_dpi; }
-  std::optional<TitleFont> FrameTitleFont() override;  // X11FrameFont.cpp
+  std::optional<TitleFont> FrameTitleFont() override;  // X11WindowManager.cpp
   void SetClipboardText(std::optional<std::string> text) override;
   std::optional<std::string> ClipboardText() override;
 
@@ -75,7 +75,7 @@ class X11Backend final : public DisplayBackend {
   struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateHidden, netWmStateModal, netActiveWindow,
-        netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmPid, netWorkArea,
+        netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar, netWmPid, netWorkArea,
         netSupportingWmCheck, motifWmHints, clipboard, targets, text, clipboardProperty;
   };
   const Atoms& atom() const { return m_atoms; }
@@ -107,6 +107,8 @@ class X11Backend final : public DisplayBackend {
   void Activate(X11Window& w);
   void PassActivationToOwner(HWND hWnd);
   bool HasWindowManager();
+  bool IsOpenbox();  // X11WindowManager.cpp
+  HWND ModalWindowOver(HWND hWnd);  // X11Events.cpp
   POINT ScreenPoint(HWND hWnd, int x, int y) const;
   void DragWithoutWindowManager(HWND hWnd);
   // Moves the dragged window with a pointer event; false when no drag runs.

@@ -215,11 +215,32 @@ void X11Backend::HandleKey(HWND hWnd, XKeyEvent& event) {
   if (press && !text.empty()) RouteText(text);
 }
 
+// The window that a disabled top-level window waits for: the shown,
+// enabled window it owns, or the one that a window it owns (disabled too)
+// waits for; 0 when the window is enabled or owns none.
+HWND X11Backend::ModalWindowOver(HWND hWnd) {
+  if (IsWindowEnabled(hWnd)) return kNoWindow;
+  for (const auto& [handle, owned] : m_windows) {
+    const WindowData* data = detail::Find(ToHwnd(handle));
+    if (!data || data->parent != hWnd || !owned.mapped || owned.overrideRedirect) continue;
+    if (IsWindowEnabled(ToHwnd(handle))) return ToHwnd(handle);
+    if (const HWND deeper = ModalWindowOver(ToHwnd(handle)); deeper != kNoWindow) return deeper;
+  }
+  return kNoWindow;
+}
+
 void X11Backend::HandleFocus(HWND hWnd, const XFocusChangeEvent& event) {
   if (event.mode != NotifyNormal && event.mode != NotifyWhileGrabbed) return;
   if (event.detail == NotifyPointer || event.detail == NotifyInferior) return;
   X11Window* w = Find(hWnd);
   if (event.type == FocusIn) {
+    // A window that waits for a modal one it owns (disabled meanwhile) does
+    // not become active: the modal window stays active, as on the platform
+    // when the user clicks the owner.
+    if (const HWND modal = ModalWindowOver(hWnd); modal != kNoWindow) {
+      if (X11Window* shown = Find(modal)) Activate(*shown);
+      return;
+    }
     if (w && w->ic) XSetICFocus(w->ic);
     ReadKeyboardState();
     {

@@ -341,6 +341,33 @@ void RequestClose(HWND hWnd) {
   XFlush(Connection());
 }
 
+void RequestMinimize(HWND hWnd) {
+  const Window xid = Backend().XWindowOf(hWnd);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(Connection(), "WM_CHANGE_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = IconicState;
+  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(Connection());
+}
+
+void RequestActivate(HWND hWnd) {
+  const Window xid = Backend().XWindowOf(hWnd);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(Connection(), "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager or task bar
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(Connection());
+}
+
 void Settle() {
   XSync(Connection(), False);
   Backend().ProcessPending();

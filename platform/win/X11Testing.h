@@ -98,6 +98,14 @@ void TypeText(std::string_view utf8);
 // (WM_DELETE_WINDOW).
 void RequestClose(HWND hWnd);
 
+// Asks the window manager to minimise the window, as its frame's button
+// or a task bar does (WM_CHANGE_STATE).
+void RequestMinimize(HWND hWnd);
+
+// Asks the window manager to activate the window (restoring it when it is
+// minimised), as a task bar does when the user clicks its entry.
+void RequestActivate(HWND hWnd);
+
 // Presses and releases the key of an X key symbol (with Shift where the
 // keyboard map needs it; a key of its own where the map has none).
 void TapKeySymbol(unsigned long keysym);

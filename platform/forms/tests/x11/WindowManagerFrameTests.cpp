@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/Responder.h"
 #include "forms/TitleRoom.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Png.h"
+#include "gdi/Twips.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
@@ -120,6 +122,122 @@ TEST_F(WindowManagerFrame, TheTitleRoomHoldsTheWholeTitleInTheWindowManagersTitl
     }
     EXPECT_TRUE(shown) << "the title bar is " << narrow << " pixels wide, the title " << length;
   }
+}
+
+const char* kMainWindow = R"(Begin Form frmMain
+   Caption = "Main"
+   BorderStyle = 2
+   MinButton = True
+   MaxButton = True
+   Left = 600
+   Top = 600
+   ClientWidth = 9000
+   ClientHeight = 6000
+End
+)";
+
+// A fixed dialog, shown modal or on its own, offers neither minimise nor
+// maximise in the window manager's frame; asked to
+// minimise a modal dialog all the same, the window manager leaves it and
+// its owner on the screen.
+TEST_F(WindowManagerFrame, FixedDialogsOfferNeitherMinimiseNorMaximise) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  auto main = std::make_shared<forms::Form>("frmMain");
+  main->SetDesignText(kMainWindow);
+  ShowFramed(*main);
+  const auto has = [](const std::vector<std::string>& atoms, const char* atom) {
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+  };
+  std::vector<std::string> actions;
+  ASSERT_TRUE(x11::SettleUntil([&] { return !(actions = x11::AtomsOf(main->hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+  EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+  EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+
+  const auto offersNeither = [&](const forms::Form& form, const std::string& name) {
+    std::vector<std::string> allowed;
+    EXPECT_TRUE(x11::SettleUntil([&] { return !(allowed = x11::AtomsOf(form.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+      EXPECT_FALSE(has(allowed, action)) << name << ": " << action;
+    EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_CLOSE")) << name;
+    EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_MOVE")) << name;
+    int height = 0;
+    const int width = x11::FrameExtents(form.hWnd()).left + gdi::TwipsToPixelsX(form.ScaleWidth()) +
+                      x11::FrameExtents(form.hWnd()).right;
+    const std::vector<uint32_t> bar = TitleBar(form, width, height);
+    Save(bar, width, height, "forms-title-bar-" + name + ".png");
+  };
+
+  auto alone = std::make_shared<forms::Form>("frmFixed");
+  alone->SetDesignText(kFixedDialog);
+  ShowFramed(*alone);
+  offersNeither(*alone, "fixed-dialog");
+  alone->Unload();
+
+  bool played = false;
+  forms::Responders::Push([&](const forms::ModalRequest& request) {
+    played = true;
+    forms::Form& dialog = *request.form;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
+    offersNeither(dialog, "modal-dialog");
+    x11::RequestMinimize(dialog.hWnd());
+    x11::SettleUntil([] { return false; }, 400);
+    EXPECT_TRUE(x11::IsShown(dialog.hWnd()));
+    EXPECT_TRUE(x11::IsShown(main->hWnd()));
+    dialog.Unload();
+    return 0;
+  });
+  auto modal = std::make_shared<forms::Form>("frmFixed");
+  modal->SetDesignText(kFixedDialog);
+  modal->Show(forms::vbModal, main.get());
+  EXPECT_TRUE(played);
+
+  forms::Responders::Clear();
+}
+
+// A modal dialog is modal to the window manager too: a click on its owner
+// leaves the dialog the active window, also after the owner was minimised
+// and restored.
+TEST_F(WindowManagerFrame, AModalDialogStaysTheActiveWindow) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  auto main = std::make_shared<forms::Form>("frmMain");
+  main->SetDesignText(kMainWindow);
+  ShowFramed(*main);
+  bool played = false;
+  forms::Responders::Push([&](const forms::ModalRequest& request) {
+    played = true;
+    forms::Form& dialog = *request.form;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
+    EXPECT_TRUE(x11::SettleUntil([&] {
+      const auto states = x11::WindowStates(dialog.hWnd());
+      return std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end();
+    }, 2000)) << "the dialog is not modal to the window manager";
+    const auto staysActive = [&](const char* what) {
+      x11::SettleUntil([] { return false; }, 400);
+      EXPECT_EQ(x11::FocusWindow(), dialog.hWnd()) << what;
+      EXPECT_EQ(forms::Form::ActiveForm(), &dialog) << what;
+      int height = 0;
+      const int width = 200;
+      const std::vector<uint32_t> bar = TitleBar(*main, width, height);
+      Save(bar, width, height, std::string("forms-title-bar-owner-") + what + ".png");
+    };
+    x11::Click(main->hWnd(), win::POINT{300, 200});
+    staysActive("clicked");
+    x11::RequestMinimize(main->hWnd());
+    x11::SettleUntil([&] { return !x11::IsShown(main->hWnd()); }, 2000);
+    x11::RequestActivate(main->hWnd());
+    x11::SettleUntil([&] { return x11::IsShown(main->hWnd()) && x11::IsShown(dialog.hWnd()); }, 2000);
+    staysActive("restored");
+    x11::Click(main->hWnd(), win::POINT{300, 200});
+    staysActive("clicked-after-restoring");
+    dialog.Unload();
+    return 0;
+  });
+  auto modal = std::make_shared<forms::Form>("frmFixed");
+  modal->SetDesignText(kFixedDialog);
+  modal->Show(forms::vbModal, main.get());
+  EXPECT_TRUE(played);
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST_F(MsgBoxRealWindow, CloseBoxGivesTheEscapeResult) {
             vbCancel);
 }
 
-// Under a window manager a box is a dialog window that cannot be maximised
-// (openbox keeps a minimise button on every window) and is wide enough for
-// its whole title beside the frame's buttons.
+// Under a window manager a box is a dialog window that can be neither
+// maximised nor minimised and is wide enough for its whole title beside the
+// frame's buttons.
 TEST_F(MsgBoxRealWindow, IsADialogWindowWideEnoughForItsTitle) {
   x11::WindowManager manager;
   ASSERT_TRUE(manager.Started());
@@ -138,9 +138,9 @@ TEST_F(MsgBoxRealWindow, IsADialogWindowWideEnoughForItsTitle) {
                   actions = x11::AtomsOf(box.hWnd(), "_NET_WM_ALLOWED_ACTIONS");
                   return !actions.empty();
                 }));
-                EXPECT_EQ(x11::AtomsOf(box.hWnd(), "_NET_WM_WINDOW_TYPE"),
-                          std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+                EXPECT_TRUE(has(x11::AtomsOf(box.hWnd(), "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
                 EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+                EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
                 EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
                 // The title in the caption font with room for the frame's
                 // icon and three buttons.

@@ -1,5 +1,6 @@
-// The font of the window manager's titles. Openbox tells that it runs on
-// the root window (_OB_VERSION), with the configuration file it was given
+// What the backend knows of the window manager beyond the common hints:
+// whether it is openbox, and the font of its titles. Openbox tells that it
+// runs on the root window (_OB_VERSION), with the configuration file it was given
 // (_OB_CONFIG_FILE) where it was given one, else it reads the first
 // openbox/rc.xml of the user's and the desktop's configuration folders
 // (XDG). Its titles of active windows are in the font of
@@ -87,8 +88,10 @@ std::string OpenboxConfigFile() {
 
 }  // namespace
 
+bool X11Backend::IsOpenbox() { return HasWindowManager() && RootText(m_display, m_root, "_OB_VERSION").has_value(); }
+
 std::optional<DisplayBackend::TitleFont> X11Backend::FrameTitleFont() {
-  if (m_lost || !HasWindowManager() || !RootText(m_display, m_root, "_OB_VERSION")) return std::nullopt;
+  if (m_lost || !IsOpenbox()) return std::nullopt;
   std::string configFile = RootText(m_display, m_root, "_OB_CONFIG_FILE").value_or("");
   if (configFile.empty()) configFile = OpenboxConfigFile();
   return OpenboxTitleFont(configFile);
