@@ -3,6 +3,8 @@
 // then read back from the master database with a direct query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
 #include "forms/containers/TabControl.h"
@@ -90,6 +92,39 @@ TEST_F(AddUserInRealWindows, TheDialogStoresWhatWasTyped) {
   rs.Close();
   EXPECT_EQ(test::Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=?", {id}),
             test::Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=?", {rt::Variant(kDefaultUserID)}));
+}
+
+// Under a window manager the dialog is modal to the main window: its frame
+// offers neither minimise nor maximise, a request to minimise it leaves it
+// and the main window on the screen, and a click on the main window leaves
+// the dialog active.
+TEST_F(AddUserInRealWindows, TheDialogStaysOnTheScreenAndActiveOverTheMainWindow) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  auto view = frmUser::Default();
+  ShowDockedForm(view);
+  const win::HWND main = frmMDI::Default()->hWnd();
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::IsShown(main); }));
+  bool played = false;
+  OnDialog<frmUserEdit>([&](frmUserEdit& dialog) {
+    played = true;
+    ASSERT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
+    std::vector<std::string> actions;
+    ASSERT_TRUE(x11::SettleUntil([&] { return !(actions = x11::AtomsOf(dialog.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
+      EXPECT_EQ(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+    x11::RequestMinimize(dialog.hWnd());
+    x11::SettleUntil([] { return false; }, 400);
+    EXPECT_TRUE(x11::IsShown(dialog.hWnd()));
+    EXPECT_TRUE(x11::IsShown(main));
+    x11::Click(main, win::POINT{400, 300});
+    x11::SettleUntil([] { return false; }, 400);
+    EXPECT_EQ(x11::FocusWindow(), dialog.hWnd());
+    dialog.Unload();
+  });
+  view->Call("AddUser");
+  EXPECT_TRUE(played);
 }
 
 }  // namespace
