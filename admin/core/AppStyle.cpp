@@ -4,9 +4,11 @@
 
 #include "core/EnglishOnly.h"
 #include "core/ErrorReport.h"
+#include "forms/CheckBox.h"
 #include "forms/Form.h"
 #include "forms/containers/TabControl.h"
 #include "forms/containers/TabPage.h"
+#include "forms/controls/OptionButton.h"
 #include "forms/lists/ImageList.h"
 #include "forms/lists/ListControl.h"
 #include "gdi/SysColors.h"
@@ -25,6 +27,15 @@ uint8_t& Scheme() {
 constexpr uint32_t kSysWindow = 0x80000005;
 constexpr uint32_t kSysButtonFace = 0x8000000F;
 
+// Check boxes and option buttons fill their rectangle with their own
+// colour: on a tab page they take the page's, or they would stand on bands
+// of the dialog's grey where the scheme colours the pages otherwise.
+bool SitsOnPage(const forms::Form& form, const com::ControlPtr& control) {
+  return (std::dynamic_pointer_cast<forms::CheckBox>(control) ||
+          std::dynamic_pointer_cast<forms::OptionButton>(control)) &&
+         dynamic_cast<forms::TabPage*>(form.HolderOf(*control)) != nullptr;
+}
+
 void ApplyToForm(forms::Form& form) {
   const ColourScheme colours = SchemeColours(Scheme());
   for (const com::ControlPtr& control : form.Controls()) {
@@ -35,6 +46,8 @@ void ApplyToForm(forms::Form& form) {
         tabs->SetBackColor(colours.tabBack);
       } else if (auto page = std::dynamic_pointer_cast<forms::TabPage>(control)) {
         page->SetBackColor(colours.tabBack);
+      } else if (SitsOnPage(form, control)) {
+        std::static_pointer_cast<forms::StandardControl>(control)->SetBackColor(colours.tabBack);
       }
     });
   }

@@ -5,7 +5,11 @@
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
 #include "forms/TextFit.h"
+#include "core/AppStyle.h"
+#include "forms/CheckBox.h"
 #include "forms/containers/TabControl.h"
+#include "forms/containers/TabPage.h"
+#include "forms/controls/OptionButton.h"
 #include "forms/controls/ComboBox.h"
 #include "runtime/TestRenders.h"
 #include "users/AccountDirectory.h"
@@ -95,6 +99,35 @@ TEST_F(Renders, ViewsAndDialogsFilledFromTheDatabase) {
   import->Get<forms::TabControl>("tabInf", 1)->SetSelectedItem(2);
   EXPECT_TRUE(import->RenderToPng(PngPath("frmAddWinUsr-details")));
   SetAccountDirectory(nullptr);
+}
+
+// In the "Classic" scheme the pages are darker than the dialogs' grey: the
+// check boxes and option buttons on them take the page's colour instead of
+// showing lighter bands.
+TEST_F(Renders, ClassicSchemeChecksAndOptionsTakeThePagesColour) {
+  ApplyStyle(nullptr, 1);
+  const auto onPage = [](forms::Form& dialog, const std::string& name) {
+    EXPECT_TRUE(dialog.RenderToPng(PngPath(name + "-classic")));
+    int checked = 0;
+    for (const com::ControlPtr& control : dialog.Controls()) {
+      if (!std::dynamic_pointer_cast<forms::CheckBox>(control) && !std::dynamic_pointer_cast<forms::OptionButton>(control))
+        continue;
+      auto* page = dynamic_cast<forms::TabPage*>(dialog.HolderOf(*control));
+      if (!page) continue;
+      ++checked;
+      EXPECT_EQ(std::dynamic_pointer_cast<forms::StandardControl>(control)->BackColor(), page->BackColor())
+          << name << ": " << control->Name();
+    }
+    EXPECT_GT(checked, 0) << name;
+    dialog.Unload();
+  };
+  OnDialog<frmUserEdit>([&](frmUserEdit& dialog) { onPage(dialog, "frmUserEdit"); });
+  frmUser::Default()->Load();
+  frmUser::Default()->Call("AddUser");
+  OnDialog<frmDBEdit>([&](frmDBEdit& dialog) { onPage(dialog, "frmDBEdit"); });
+  frmDBEdit::Default()->Init(
+      test::Scalar("INSERT INTO DBList (Bez, Privat) VALUES ('Classic', false) RETURNING ID").ToLong());
+  ApplyStyle(nullptr, kSystemScheme);
 }
 
 }  // namespace
