@@ -101,6 +101,19 @@ TEST_F(Renders, ViewsAndDialogsFilledFromTheDatabase) {
   SetAccountDirectory(nullptr);
 }
 
+// With more groups than the list shows, the list of available groups
+// scrolls: its header ends with its last column, at the list's edge.
+TEST_F(Renders, TheUserDialogWithMoreGroupsThanItsListShows) {
+  for (int i = 1; i <= 30; ++i) test::AddGroupRow("Group " + std::to_string(i));
+  OnDialog<frmUserEdit>([&](frmUserEdit& dialog) {
+    dialog.Get<forms::TabControl>("tabEdit")->SetSelectedItem(1);
+    EXPECT_TRUE(dialog.RenderToPng(PngPath("frmUserEdit-many-groups")));
+    dialog.Unload();
+  });
+  frmUser::Default()->Load();
+  frmUser::Default()->Call("AddUser");
+}
+
 // In the "Classic" scheme the pages are darker than the dialogs' grey: the
 // check boxes and option buttons on them take the page's colour instead of
 // showing lighter bands.

@@ -524,10 +524,17 @@ void ReportControl::Draw(gdi::HDC hdc, int x, int y) {
   const int left = x + m_viewport.left - Scroll().LeftPixel();
   const gdi::RECT view{x + m_viewport.left, y + m_viewport.top, x + m_viewport.right, y + m_viewport.bottom};
 
-  // Headers, then the empty rest of the header row.
+  // Headers, then the empty rest of the header row. The row reaches the
+  // list's edge, above a vertical scroll bar too; columns that fill the rows'
+  // width let the last one's header reach it, so no empty cell stands there.
   {
     const int saved = gdi::SaveDC(hdc);
-    gdi::IntersectClipRect(hdc, x + 2, y + 2, x + m_viewport.right, y + 2 + HeaderHeight());
+    const int headerRight = x + PixelWidth() - 2;
+    gdi::IntersectClipRect(hdc, x + 2, y + 2, headerRight, y + 2 + HeaderHeight());
+    size_t last = m_columns.size();
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+      if (widths[i] != 0) last = i;
+    }
     int cx = left;
     for (size_t i = 0; i < m_columns.size(); ++i) {
       if (widths[i] == 0) continue;
@@ -536,13 +543,14 @@ void ReportControl::Draw(gdi::HDC hdc, int x, int y) {
       if (!m_sortOrder.empty() && m_sortOrder.front() == c) {
         mark = c->SortAscending() ? painter::SortMark::Ascending : painter::SortMark::Descending;
       }
-      painter::DrawHeader(hdc, gdi::RECT{cx, y + 2, cx + widths[i], y + 2 + HeaderHeight()}, c->Caption(), Font(),
+      const int right = i == last && cx + widths[i] >= x + m_viewport.right ? headerRight : cx + widths[i];
+      painter::DrawHeader(hdc, gdi::RECT{cx, y + 2, right, y + 2 + HeaderHeight()}, c->Caption(), Font(),
                           m_pressedHeader == c, mark);
-      cx += widths[i];
+      cx = right;
     }
-    if (cx < x + m_viewport.right) {
-      painter::DrawHeader(hdc, gdi::RECT{cx, y + 2, x + m_viewport.right + 2, y + 2 + HeaderHeight()}, "", Font(),
-                          false, painter::SortMark::None);
+    if (cx < headerRight) {
+      painter::DrawHeader(hdc, gdi::RECT{cx, y + 2, headerRight + 2, y + 2 + HeaderHeight()}, "", Font(), false,
+                          painter::SortMark::None);
     }
     gdi::RestoreDC(hdc, saved);
   }

@@ -7,6 +7,8 @@
 #include "gdi/FontBackend.h"
 #include "gdi/Gdi.h"
 #include "runtime/Date.h"
+#include "runtime/TestRenders.h"
+#include "gdi/Bitmaps.h"
 #include "runtime/ErrorNumberOf.h"
 #include "tests/PlayUser.h"
 #include "win/Metrics.h"
@@ -210,6 +212,28 @@ TEST_F(Report, ColumnsShareTheWidthAndALongListScrolls) {
   EXPECT_EQ(list->TopRow() + list->PageRows() - 1, 199);
   test::Wheel(*list, 2);
   EXPECT_EQ(list->TopRow() + list->PageRows() - 1, 193);
+}
+
+// A list long enough to scroll: the header row reaches the list's edge
+// above the scroll bar as the last column's header, not as an empty cell or
+// a gap in the rows' colour.
+TEST_F(Report, TheHeaderOfAScrollingListEndsWithItsLastColumnAtTheEdge) {
+  std::vector<std::pair<std::string, int>> many;
+  for (int i = 0; i < 60; ++i) many.emplace_back("user" + std::to_string(i), 1 + i % 28);
+  Fill(many);
+  const int scrollBar = win::GetSystemMetrics(win::SM_CXVSCROLL);
+  ASSERT_EQ(list->HeaderRect(*list->Column(2)).right, 500 - 2 - scrollBar);
+  gdi::OwnedBitmap picture = form->RenderToBitmap(false);
+  EXPECT_TRUE(gdi::SaveBitmapToPng(picture.Get(), rt::TestRenderPath("forms-report-scrolling-header.png")));
+  gdi::OwnedDC dc(gdi::CreateCompatibleDC());
+  gdi::ScopedSelect<gdi::HBITMAP> select(dc.Get(), picture.Get());
+  // Above the scroll bar: the header, not the rows' colour; and no divider
+  // of a cell of its own where the rows end.
+  const int middle = 2 + list->HeaderHeight() / 2;
+  for (int x = 500 - 2 - scrollBar; x < 500 - 6; ++x)
+    EXPECT_NE(gdi::GetPixel(dc.Get(), x, middle), gdi::GetSysColor(gdi::COLOR_WINDOW)) << x;
+  EXPECT_NE(gdi::GetPixel(dc.Get(), 500 - 2 - scrollBar - 1, 2 + list->HeaderHeight() - 4),
+            gdi::GetSysColor(gdi::COLOR_BTNSHADOW));
 }
 
 }  // namespace
