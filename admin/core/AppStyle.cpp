@@ -28,16 +28,24 @@ constexpr uint32_t kSysWindow = 0x80000005;
 constexpr uint32_t kSysButtonFace = 0x8000000F;
 
 // Check boxes and option buttons fill their rectangle with their own
-// colour: on a tab page they take the page's, or they would stand on bands
-// of the dialog's grey where the scheme colours the pages otherwise.
-bool SitsOnPage(const forms::Form& form, const com::ControlPtr& control) {
-  return (std::dynamic_pointer_cast<forms::CheckBox>(control) ||
-          std::dynamic_pointer_cast<forms::OptionButton>(control)) &&
-         dynamic_cast<forms::TabPage*>(form.HolderOf(*control)) != nullptr;
+// colour: one that shows its tab page's colour follows the page, or it
+// would stand on a band of the old colour where the scheme colours the
+// pages otherwise. One with a colour of its own (on a panel of another
+// colour) keeps it.
+std::shared_ptr<forms::StandardControl> FollowsItsPage(const forms::Form& form, const com::ControlPtr& control) {
+  if (!std::dynamic_pointer_cast<forms::CheckBox>(control) && !std::dynamic_pointer_cast<forms::OptionButton>(control))
+    return nullptr;
+  auto* page = dynamic_cast<forms::TabPage*>(form.HolderOf(*control));
+  auto standard = std::static_pointer_cast<forms::StandardControl>(control);
+  return page && standard->BackColor() == page->BackColor() ? standard : nullptr;
 }
 
 void ApplyToForm(forms::Form& form) {
   const ColourScheme colours = SchemeColours(Scheme());
+  std::vector<std::shared_ptr<forms::StandardControl>> followers;
+  for (const com::ControlPtr& control : form.Controls()) {
+    if (auto follower = FollowsItsPage(form, control)) followers.push_back(std::move(follower));
+  }
   for (const com::ControlPtr& control : form.Controls()) {
     rt::ResumeNext([&] {
       if (auto list = std::dynamic_pointer_cast<forms::ListControl>(control)) {
@@ -46,11 +54,10 @@ void ApplyToForm(forms::Form& form) {
         tabs->SetBackColor(colours.tabBack);
       } else if (auto page = std::dynamic_pointer_cast<forms::TabPage>(control)) {
         page->SetBackColor(colours.tabBack);
-      } else if (SitsOnPage(form, control)) {
-        std::static_pointer_cast<forms::StandardControl>(control)->SetBackColor(colours.tabBack);
       }
     });
   }
+  for (const auto& follower : followers) follower->SetBackColor(colours.tabBack);
   rt::Err().Clear();
 }
 

@@ -5,7 +5,9 @@
 #include "../../core/tests/CoreTestSupport.h"
 #include "core/AppStyle.h"
 #include "core/RegistrySettings.h"
+#include "forms/CheckBox.h"
 #include "forms/containers/TabControl.h"
+#include "forms/controls/OptionButton.h"
 #include "forms/lists/ListBox.h"
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
@@ -31,6 +33,21 @@ const char* kDialog = R"(Begin Form frmDialog
       Height = 3000
       Begin XtremeSuiteControls.TabControlPage page(0)
          Caption = "General"
+         Begin XtremeSuiteControls.CheckBox chkAktiv
+            Caption = "Account is activated"
+            Left = 120
+            Top = 600
+            Width = 2000
+            Height = 255
+         End
+         Begin XtremeSuiteControls.RadioButton optOnPanel
+            Caption = "On a pale panel"
+            BackColor = &HE2FFFF
+            Left = 120
+            Top = 900
+            Width = 2000
+            Height = 255
+         End
       End
       Begin XtremeSuiteControls.TabControlPage page(1)
          Caption = "Assigned Users"
@@ -97,6 +114,18 @@ TEST_F(Styles, ASchemeColoursTheListsAndTabsOfEveryForm) {
   ApplyStyle(dialog.get(), 0);
   EXPECT_EQ(list->BackColor(), SchemeColours(2).listBack);
   EXPECT_NE(SchemeColours(2).tabBack, SchemeColours(3).tabBack);
+}
+
+// Check boxes and option buttons that show their page's colour follow it
+// from scheme to scheme; one with a colour of its own keeps it.
+TEST_F(Styles, ChecksAndOptionsOnAPageFollowItsColourUnlessTheyHaveTheirOwn) {
+  auto check = dialog->Get<forms::CheckBox>("chkAktiv");
+  auto option = dialog->Get<forms::OptionButton>("optOnPanel");
+  for (uint8_t scheme : {1, 2, 0, 3}) {
+    ApplyStyle(nullptr, scheme);
+    EXPECT_EQ(check->BackColor(), SchemeColours(scheme).tabBack) << int(scheme);
+    EXPECT_EQ(option->BackColor(), 0xE2FFFFu) << int(scheme);
+  }
 }
 
 }  // namespace
