@@ -330,8 +330,8 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   }
   // Wide enough for the whole title in the window manager's frame, which
   // would cut it in the middle, as far as the screen allows.
-  if (const int32_t titleWidth = std::min(
-          forms::WidthForTitle(" " + Title, form->Font()) * forms::Screen::TwipsPerPixelX(), widestClient);
+  if (const int32_t titleWidth =
+          std::min(forms::WidthForTitle(" " + Title, form->Font()) * forms::Screen::TwipsPerPixelX(), widestClient);
       form->ScaleWidth() < titleWidth) {
     const int32_t more = titleWidth - form->ScaleWidth();
     form->SetWidth(form->Width() + more);

@@ -21,7 +21,8 @@ int WidthForTitle(std::string_view title, const com::StdFontPtr& font) {
   // The window manager writes the title in a font of its own where it
   // tells which, in the family the desktop's configuration gives it.
   if (const auto frameFont = win::Display().FrameTitleFont()) {
-    const auto drawn = com::StdFont::Create(gdi::MachineFontFamily(frameFont->face), frameFont->points, frameFont->bold);
+    const auto drawn =
+        com::StdFont::Create(gdi::MachineFontFamily(frameFont->face), frameFont->points, frameFont->bold);
     text = std::max(text, painter::MeasureText(title, drawn, 0, false).cx);
   }
   return text + gdi::TwipsToPixelsX(kFrameRoom * gdi::kTwipsPerPixelX);

@@ -75,8 +75,8 @@ class X11Backend final : public DisplayBackend {
   struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateHidden, netWmStateModal, netActiveWindow,
-        netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar, netWmPid, netWorkArea,
-        netSupportingWmCheck, motifWmHints, clipboard, targets, text, clipboardProperty;
+        netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar,
+        netWmPid, netWorkArea, netSupportingWmCheck, motifWmHints, clipboard, targets, text, clipboardProperty;
   };
   const Atoms& atom() const { return m_atoms; }
 
@@ -107,7 +107,7 @@ class X11Backend final : public DisplayBackend {
   void Activate(X11Window& w);
   void PassActivationToOwner(HWND hWnd);
   bool HasWindowManager();
-  bool IsOpenbox();  // X11WindowManager.cpp
+  bool IsOpenbox();                 // X11WindowManager.cpp
   HWND ModalWindowOver(HWND hWnd);  // X11Events.cpp
   POINT ScreenPoint(HWND hWnd, int x, int y) const;
   void DragWithoutWindowManager(HWND hWnd);

@@ -11,8 +11,8 @@
 #include "forms/lists/ListBox.h"
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
-#include "main/tests/MainWindowLoad.h"
 #include "main/tests/FakeMsg.h"
+#include "main/tests/MainWindowLoad.h"
 
 namespace qvadmin {
 namespace {

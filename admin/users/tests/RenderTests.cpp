@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "UsersTestSupport.h"
-#include "core/DockedViews.h"
-#include "forms/TextFit.h"
 #include "core/AppStyle.h"
+#include "core/DockedViews.h"
 #include "forms/CheckBox.h"
+#include "forms/TextFit.h"
 #include "forms/containers/TabControl.h"
 #include "forms/containers/TabPage.h"
-#include "forms/controls/OptionButton.h"
 #include "forms/controls/ComboBox.h"
+#include "forms/controls/OptionButton.h"
 #include "runtime/TestRenders.h"
 #include "users/AccountDirectory.h"
 #include "users/frmAddWinUsr.h"
@@ -123,7 +123,8 @@ TEST_F(Renders, ClassicSchemeChecksAndOptionsTakeThePagesColour) {
     EXPECT_TRUE(dialog.RenderToPng(PngPath(name + "-classic")));
     int checked = 0;
     for (const com::ControlPtr& control : dialog.Controls()) {
-      if (!std::dynamic_pointer_cast<forms::CheckBox>(control) && !std::dynamic_pointer_cast<forms::OptionButton>(control))
+      if (!std::dynamic_pointer_cast<forms::CheckBox>(control) &&
+          !std::dynamic_pointer_cast<forms::OptionButton>(control))
         continue;
       auto* page = dynamic_cast<forms::TabPage*>(dialog.HolderOf(*control));
       if (!page) continue;

@@ -109,7 +109,7 @@ inline std::string PngPath(const std::string& name) { return rt::TestRenderPath(
 // Names that must come back as they went in.
 inline const std::vector<std::string>& AwkwardNames() {
   static const std::vector<std::string> names{"O'Brien",     "semi;colon",  "back\\slash",
-                                              "Łukasz Żółć", "Ωμέγα",       "Bell\x07\x1b" "End",
+                                              "Łukasz Żółć", "Ωμέγα",       "Bell\a\033End",
                                               "Tab\tName",   "Smile \xF0\x9F\x98\x80 Sam"};
   return names;
 }

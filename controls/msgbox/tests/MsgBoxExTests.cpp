@@ -250,23 +250,28 @@ TEST_F(MsgBoxExTest, LongPromptsWrapAtBlanksButNeverInsideAWord) {
 // the box with its buttons stays on the screen, wherever it was asked for.
 TEST_F(MsgBoxExTest, AWordWiderThanTheScreenIsBrokenAndTheBoxStaysOnTheScreen) {
   const std::string title(900, 'T');
-  const std::string prompt = "Do you really want to delete this Memo data-\rbase irrevocably with all containing "
-                             "elements?\r\rTitle: '" + title + "'";
+  const std::string prompt =
+      "Do you really want to delete this Memo data-\rbase irrevocably with all containing "
+      "elements?\r\rTitle: '" +
+      title + "'";
   for (int32_t options : {0, exCenterOwner, exManualPos}) {
     SCOPED_TRACE(options);
     msg->Props().FormLeft = 90000;
     msg->Props().FormTop = -3000;
     std::string caption;
-    Show(prompt, forms::vbYesNo + forms::vbDefaultButton2, [&](frmMsgBoxIe& w) {
-      caption = w.lblMsg()->Caption();
-      EXPECT_GE(w.Left(), 0);
-      EXPECT_GE(w.Top(), 0);
-      EXPECT_LE(w.Left() + w.Width(), forms::Screen::Width());
-      EXPECT_LE(w.Top() + w.Height(), forms::Screen::Height());
-      EXPECT_LE(w.lblMsg()->Left() + w.lblMsg()->Width(), w.ScaleWidth());
-      for (int16_t i : {0, 1}) EXPECT_LE(w.cmdSys(i)->Left() + w.cmdSys(i)->Width(), w.ScaleWidth());
-      w.cmdSys(1)->Click();
-    }, options);
+    Show(
+        prompt, forms::vbYesNo + forms::vbDefaultButton2,
+        [&](frmMsgBoxIe& w) {
+          caption = w.lblMsg()->Caption();
+          EXPECT_GE(w.Left(), 0);
+          EXPECT_GE(w.Top(), 0);
+          EXPECT_LE(w.Left() + w.Width(), forms::Screen::Width());
+          EXPECT_LE(w.Top() + w.Height(), forms::Screen::Height());
+          EXPECT_LE(w.lblMsg()->Left() + w.lblMsg()->Width(), w.ScaleWidth());
+          for (int16_t i : {0, 1}) EXPECT_LE(w.cmdSys(i)->Left() + w.cmdSys(i)->Width(), w.ScaleWidth());
+          w.cmdSys(1)->Click();
+        },
+        options);
     // Every letter of the title is still there, in lines of the widest window.
     EXPECT_NE(rt::Replace(caption, "\r\n", "").find(title), std::string::npos);
     for (const std::string& line : rt::Split(rt::Replace(caption, "\r\n", "\r"), "\r")) {

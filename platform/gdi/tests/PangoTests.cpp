@@ -296,7 +296,7 @@ TEST_F(PangoTest, DrawnTextStaysInsideItsMeasuredWidth) {
 // Names may hold control characters and emoji: they measure as wide as
 // they are drawn, so the next text set after them starts clear of them.
 TEST_F(PangoTest, ControlCharactersAndEmojiStayInsideTheirMeasuredWidth) {
-  const char* texts[] = {"Ann\x01" "e",
+  const char* texts[] = {"Ann\001e",
                          "Tab\there",
                          "Bell\x07\x1b\x7f",
                          "line\r\nbreak",

@@ -111,7 +111,8 @@ TEST_F(AddUserInRealWindows, TheDialogStaysOnTheScreenAndActiveOverTheMainWindow
     played = true;
     ASSERT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
     std::vector<std::string> actions;
-    ASSERT_TRUE(x11::SettleUntil([&] { return !(actions = x11::AtomsOf(dialog.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+    ASSERT_TRUE(
+        x11::SettleUntil([&] { return !(actions = x11::AtomsOf(dialog.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
     for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
       EXPECT_EQ(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
     x11::RequestMinimize(dialog.hWnd());

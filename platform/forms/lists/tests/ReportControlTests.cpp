@@ -4,12 +4,12 @@
 
 #include "forms/Form.h"
 #include "forms/lists/ReportControl.h"
+#include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Gdi.h"
 #include "runtime/Date.h"
-#include "runtime/TestRenders.h"
-#include "gdi/Bitmaps.h"
 #include "runtime/ErrorNumberOf.h"
+#include "runtime/TestRenders.h"
 #include "tests/PlayUser.h"
 #include "win/Metrics.h"
 

@@ -58,9 +58,8 @@ class WindowManagerFrame : public ::testing::Test {
   // Shows the form active and framed by the window manager.
   static void ShowFramed(forms::Form& form) {
     form.Show();
-    ASSERT_TRUE(x11::SettleUntil([&] {
-      return x11::FrameExtents(form.hWnd()).top > 0 && x11::FocusWindow() == form.hWnd();
-    }));
+    ASSERT_TRUE(
+        x11::SettleUntil([&] { return x11::FrameExtents(form.hWnd()).top > 0 && x11::FocusWindow() == form.hWnd(); }));
   }
 };
 
@@ -118,7 +117,8 @@ TEST_F(WindowManagerFrame, TheTitleRoomHoldsTheWholeTitleInTheWindowManagersTitl
     bool shown = false;
     for (int at = 0; !shown && at + length <= narrow; ++at) {
       shown = true;
-      for (int x = 0; shown && x < length; ++x) shown = column(cut, narrow, at + x) == column(whole, kWide, titleStart + x);
+      for (int x = 0; shown && x < length; ++x)
+        shown = column(cut, narrow, at + x) == column(whole, kWide, titleStart + x);
     }
     EXPECT_TRUE(shown) << "the title bar is " << narrow << " pixels wide, the title " << length;
   }
@@ -150,14 +150,17 @@ TEST_F(WindowManagerFrame, FixedDialogsOfferNeitherMinimiseNorMaximise) {
     return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
   };
   std::vector<std::string> actions;
-  ASSERT_TRUE(x11::SettleUntil([&] { return !(actions = x11::AtomsOf(main->hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+  ASSERT_TRUE(
+      x11::SettleUntil([&] { return !(actions = x11::AtomsOf(main->hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
   EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
   EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
 
   const auto offersNeither = [&](const forms::Form& form, const std::string& name) {
     std::vector<std::string> allowed;
-    EXPECT_TRUE(x11::SettleUntil([&] { return !(allowed = x11::AtomsOf(form.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
-    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+    EXPECT_TRUE(
+        x11::SettleUntil([&] { return !(allowed = x11::AtomsOf(form.hWnd(), "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
+    for (const char* action :
+         {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
       EXPECT_FALSE(has(allowed, action)) << name << ": " << action;
     EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_CLOSE")) << name;
     EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_MOVE")) << name;
@@ -209,10 +212,13 @@ TEST_F(WindowManagerFrame, AModalDialogStaysTheActiveWindow) {
     played = true;
     forms::Form& dialog = *request.form;
     EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
-    EXPECT_TRUE(x11::SettleUntil([&] {
-      const auto states = x11::WindowStates(dialog.hWnd());
-      return std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end();
-    }, 2000)) << "the dialog is not modal to the window manager";
+    EXPECT_TRUE(x11::SettleUntil(
+        [&] {
+          const auto states = x11::WindowStates(dialog.hWnd());
+          return std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL") != states.end();
+        },
+        2000))
+        << "the dialog is not modal to the window manager";
     const auto staysActive = [&](const char* what) {
       x11::SettleUntil([] { return false; }, 400);
       EXPECT_EQ(x11::FocusWindow(), dialog.hWnd()) << what;
