@@ -174,7 +174,7 @@ bool WebBrowser::SetBodyAttribute(const std::string& name, const std::string& va
 }
 
 bool WebBrowser::ForwardMouse(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) {
-  if (!m_view || m_view->hWnd() == win::kNoWindow) return false;
+  if (m_forwarding || !m_view || m_view->hWnd() == win::kNoWindow) return false;
   // A cursor question that the view passed up to its parent is answered here.
   if (msg == win::WM_SETCURSOR && win::ToHwnd(static_cast<int32_t>(wParam)) != hWnd()) return false;
   win::POINT screen;
@@ -187,6 +187,14 @@ bool WebBrowser::ForwardMouse(uint32_t msg, win::WPARAM wParam, win::LPARAM lPar
   const win::HWND target = DeepestAt(m_view->hWnd(), screen);
   if (target == win::kNoWindow) return false;
   const std::shared_ptr<com::Dispatch> keep = shared_from_this();
+  // What the page leaves to its parents (the wheel, the cursor) comes back
+  // up to this window while it is being forwarded: it goes on up from
+  // here, never down to the page again.
+  m_forwarding = true;
+  struct Forwarding {
+    bool& flag;
+    ~Forwarding() { flag = false; }
+  } forwarding{m_forwarding};
   if (msg == win::WM_SETCURSOR) {
     result = win::SendMessageA(target, msg, static_cast<win::WPARAM>(win::ToInt(target)), lParam);
   } else if (msg == win::WM_MOUSEWHEEL) {
