@@ -204,6 +204,9 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // Shows the page anew after it or the scroll position changed.
   void ShowPage();
   void picViewPort_KeyDown(int16_t keyCode, int16_t shift);
+  // Scrolls by a wheel turn (WHEEL_DELTA a notch); false when the page
+  // has no vertical bar to follow it.
+  bool WheelScroll(int delta);
   void ScrollBarGotFocus();
   void ScrollBarChanged(bool vertical);
   // Scrolls to a page position in pixels (within the range).

@@ -2,6 +2,7 @@
 
 #include "com/ControlFactory.h"
 #include "forms/DesktopLink.h"
+#include "forms/controls/PageView.h"
 #include "forms/controls/WebDocument.h"
 #include "runtime/Strings.h"
 #include "win/Cursor.h"
@@ -80,10 +81,8 @@ void WebBrowser::CreateView() {
   m_view->InitProperties();
   // A browser keeps a margin between the window's edge and the page's text.
   if (m_view->HasMember("DefaultPadding")) m_view->Let("DefaultPadding", rt::Variant(kPageMargin));
-  // The page takes the mouse (handed on by the page window below), and its
-  // links are drawn as links and followed on a click.
-  if (m_view->HasMember("Enabled")) m_view->Let("Enabled", true);
-  if (m_view->HasMember("EnableAnchors")) m_view->Let("EnableAnchors", true);
+  // The page takes the mouse (handed on by the page window below).
+  PreparePageView(*m_view);
   AddConstituent(m_view, "View");
   // The page window takes the mouse over the whole document and hands it on.
   if (m_view->hWnd() != win::kNoWindow) win::EnableWindow(m_view->hWnd(), win::FALSE);
@@ -112,6 +111,13 @@ bool WebBrowser::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPa
     return true;
   }
   if (IsMouseMessage(msg) && ForwardMouse(msg, wParam, lParam, result)) return true;
+  // The focus that reaches the browser goes on to its page, which takes
+  // the keys that move it.
+  if (msg == win::WM_SETFOCUS && m_view && m_view->hWnd() != win::kNoWindow) {
+    win::SetFocus(m_view->hWnd());
+    result = 0;
+    return true;
+  }
   return com::UserControl::HandleMessage(msg, wParam, lParam, result);
 }
 
