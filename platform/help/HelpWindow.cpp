@@ -138,8 +138,13 @@ void HelpWindow::FollowLink(const std::string& href) {
     forms::OpenLinkOnDesktop(href);
     return;
   }
-  const std::string page = href.substr(0, href.find('#'));
+  const size_t hash = href.find('#');
+  const std::string page = href.substr(0, hash);
   if (!page.empty()) Display(std::filesystem::path(page).filename().string());
+  // A name within the page (this one, or the one just shown) is scrolled to.
+  if (hash != std::string::npos && m_view && m_view->HasMember("JumpToName")) {
+    rt::ResumeNext([&] { m_view->Call("JumpToName", {href.substr(hash + 1)}); });
+  }
 }
 
 }  // namespace help

@@ -7,7 +7,8 @@
 
 namespace forms {
 
-// Sets what a browser's page does, for each member the view has: it takes
+// Sets what a browser's page does, for each member the view has: a margin
+// between the view's edge and the page's text; the page takes
 // the mouse, its links are drawn as links and followed on a click (set
 // before the first page is shown), a page longer than the view gets a
 // vertical scroll bar and follows the wheel and the keys, and a page that

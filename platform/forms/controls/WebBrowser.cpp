@@ -18,8 +18,6 @@ com::ControlRegistration<WebBrowser> registration{"SHDocVwCtl.WebBrowser", "Shel
 
 // Posted to the browser's own window to run the navigation asked for last.
 constexpr uint32_t WM_BROWSER_NAVIGATE = win::WM_USER + 0x2A1;
-// The page margin in pixels, as a browser sets around a page's body.
-constexpr int16_t kPageMargin = 10;
 
 bool IsMouseMessage(uint32_t msg) {
   return msg == win::WM_SETCURSOR || (msg >= win::WM_MOUSEMOVE && msg <= win::WM_MOUSEWHEEL);
@@ -79,8 +77,6 @@ void WebBrowser::OnSited() {
 void WebBrowser::CreateView() {
   m_view = com::CreateControl(m_pageViewClass);
   m_view->InitProperties();
-  // A browser keeps a margin between the window's edge and the page's text.
-  if (m_view->HasMember("DefaultPadding")) m_view->Let("DefaultPadding", rt::Variant(kPageMargin));
   // The page takes the mouse (handed on by the page window below).
   PreparePageView(*m_view);
   AddConstituent(m_view, "View");
