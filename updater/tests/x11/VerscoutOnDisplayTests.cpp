@@ -429,6 +429,49 @@ TEST_F(VerscoutPages, ALongPageFollowsTheWheelAndTheKeys) {
   CloseEndsTheProgramAtOnce(*program, shown);
 }
 
+// Tab goes round the menu's links and the buttons, each showing a focus
+// mark as it gets the focus, and comes back to where it began; Enter on a
+// link follows it and Enter on "Schließen" closes the window.
+TEST_F(VerscoutPages, TabGoesRoundTheLinksAndButtonsAndEnterFollows) {
+  std::unique_ptr<x11::ProgramOnDisplay> program;
+  ShownWindow shown;
+  ASSERT_TRUE(Show(program, shown));
+  const win::RECT whole = shown.Whole();
+  const auto tab = [&](const std::string& name) {
+    x11::TypeText("\t");
+    EXPECT_TRUE(WaitForStillScreen(whole));
+    SaveScreen(whole, "tab-" + name);
+    return x11::ScreenPixels(whole);
+  };
+  // The first link has the focus; each Tab moves the mark on, through the
+  // links to "Schließen", then the page, then the first link again.
+  const std::vector<uint32_t> first = x11::ScreenPixels(whole);
+  std::vector<uint32_t> before = first;
+  for (int link = 1; link <= 6; ++link) {
+    const std::vector<uint32_t> now = tab("link-" + std::to_string(link));
+    EXPECT_TRUE(now != before) << "no focus mark moved to link " << link;
+    before = now;
+  }
+  EXPECT_TRUE(tab("close") != before) << "the mark stayed on the last link";
+  tab("page");
+  EXPECT_TRUE(tab("round") == first) << "Tab did not come round to the first link";
+
+  // Enter on "Neuigkeiten" shows that page.
+  tab("news-link");
+  x11::TypeText("\r");
+  EXPECT_TRUE(RequestSeen("GET", std::string(kPages) + "idxNews.htm")) << "Enter did not follow the link";
+  ASSERT_TRUE(WaitForStillScreen(whole));
+  // The page has the focus now; Shift+Tab goes back to "Schließen", whose
+  // Enter closes the window.
+  x11::TapKeyWith(XK_Shift_L, XK_Tab);
+  ASSERT_TRUE(WaitForStillScreen(whole));
+  SaveScreen(whole, "tab-back-to-close");
+  x11::TypeText("\r");
+  const std::optional<int> end = program->WaitForEnd(8000);
+  ASSERT_TRUE(end.has_value()) << "Enter on \"Schließen\" did not close the window";
+  EXPECT_EQ(*end, 0);
+}
+
 TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   x11::ServerForProgram display;
   ASSERT_TRUE(display.Started()) << display.Error();
