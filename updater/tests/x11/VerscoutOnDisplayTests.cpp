@@ -35,6 +35,9 @@ constexpr const char* kPages = "/v4/pages/";
 // Processor time an idle program may use over the measured stretch.
 constexpr int kIdleStretchMs = 2000;
 constexpr int64_t kIdleCpuMs = 100;
+// Wake-ups an idle program may have over that stretch (a timer of a
+// hidden animation would wake it 25 times).
+constexpr int64_t kIdleWakeUps = 5;
 
 // Where a control of the update window lies, in pixels of its client area,
 // as its design places it.
@@ -481,6 +484,10 @@ TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_LT(program->CpuMsOver(kIdleStretchMs), kIdleCpuMs);
+  // Nothing moves on the page: the program sleeps until an event comes.
+  const int64_t wakeUps = program->WakeUpsOver(kIdleStretchMs);
+  std::fprintf(stderr, "DEBUG wakeups %ld\n", static_cast<long>(wakeUps));
+  EXPECT_LT(wakeUps, kIdleWakeUps);
 
   display.Kill();
   const std::optional<int> end = program->WaitForEnd(5000);
