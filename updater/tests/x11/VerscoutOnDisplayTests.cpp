@@ -485,9 +485,7 @@ TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_LT(program->CpuMsOver(kIdleStretchMs), kIdleCpuMs);
   // Nothing moves on the page: the program sleeps until an event comes.
-  const int64_t wakeUps = program->WakeUpsOver(kIdleStretchMs);
-  std::fprintf(stderr, "DEBUG wakeups %ld\n", static_cast<long>(wakeUps));
-  EXPECT_LT(wakeUps, kIdleWakeUps);
+  EXPECT_LT(program->WakeUpsOver(kIdleStretchMs), kIdleWakeUps);
 
   display.Kill();
   const std::optional<int> end = program->WaitForEnd(5000);
