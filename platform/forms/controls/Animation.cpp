@@ -214,7 +214,7 @@ win::LRESULT AnimationProc(win::HWND hWnd, uint32_t msg, win::WPARAM wParam, win
       return 0;
     case WM_PRINTCLIENT:
       PrintClient(hWnd, *p, gdi::HDC{static_cast<int32_t>(wParam)});
-      if (p->paused) {
+      if (p->paused && win::IsWindowVisible(hWnd)) {
         p->paused = false;
         win::SetTimer(hWnd, kFrameTimer, std::max<uint32_t>(p->frameMs, 1), nullptr);
       }
