@@ -403,6 +403,9 @@ TEST_F(VerscoutPages, ALongPageFollowsTheWheelAndTheKeys) {
   ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
   SaveScreen(shown.Whole(), "news-top");
   const std::vector<uint32_t> top = x11::ScreenPixels(area);
+  // A page that names no colour shows on white, as in a browser.
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.front() & 0xFFFFFF, 0xFFFFFFu);
 
   ASSERT_TRUE(Wheel(*program, shown, -2));
   const std::vector<uint32_t> wheeled = x11::ScreenPixels(area);
