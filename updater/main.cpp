@@ -30,10 +30,13 @@ int main(int argc, char** argv) {
   if (verscout::ShowsWindow(commandLine) && !win::Display().HasScreen()) {
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
-      std::fprintf(stderr, "Verscout: the display \"%s\" does not answer; the update assistant needs a display to "
-                   "show its window.\n", display);
+      std::fprintf(stderr,
+                   "Verscout: the display \"%s\" does not answer; the update assistant needs a display to "
+                   "show its window.\n",
+                   display);
     } else {
-      std::fprintf(stderr, "Verscout: no display (DISPLAY is not set); the update assistant needs a display to show "
+      std::fprintf(stderr,
+                   "Verscout: no display (DISPLAY is not set); the update assistant needs a display to show "
                    "its window.\n");
     }
     return 1;

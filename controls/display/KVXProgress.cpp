@@ -206,8 +206,7 @@ void KVXProgress::PlaceCaption() {
   // The text is centred on the label, which the fill cuts off at its end:
   // it fits when the label holds it and its right end lies within the fill.
   const std::string text = m_percent->Caption();
-  const int32_t textWidth =
-      gdi::PixelsToTwipsX(forms::painter::MeasureText(text, m_percent->Font(), 0, false).cx + 1);
+  const int32_t textWidth = gdi::PixelsToTwipsX(forms::painter::MeasureText(text, m_percent->Font(), 0, false).cx + 1);
   const int32_t labelWidth = m_percent->Width();
   const bool fits = text.empty() || (labelWidth >= textWidth && (labelWidth + textWidth) / 2 <= m_fill->Width());
   m_percent->SetVisible(fits);

@@ -325,7 +325,8 @@ bool KVXHTML::WheelScroll(int delta) {
   // Away from the user (a positive turn) shows the text above.
   const int64_t step = int64_t{delta} * kWheelNotchPixels / win::WHEEL_DELTA;
   rt::ResumeNext([&] {
-    SetScrollPosition(true, std::clamp<int64_t>(m_vScroll.Position() - step, 0, std::max<int64_t>(0, m_vScroll.Range())));
+    SetScrollPosition(true,
+                      std::clamp<int64_t>(m_vScroll.Position() - step, 0, std::max<int64_t>(0, m_vScroll.Range())));
   });
   return true;
 }

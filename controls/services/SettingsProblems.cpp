@@ -79,8 +79,8 @@ std::string German(const reg::StoreProblem& problem) {
              (problem.copy.empty() ? "; " + GermanFailure(problem.failure) : std::string()) + ").\r\r" +
              (problem.copy.empty()
                   ? std::string(problem.kept ? "Die Einstellungen vor der beschädigten Stelle werden verwendet"
-                                             : "Vor der beschädigten Stelle stand keine Einstellung")
-                        + "; bis die Datei repariert oder entfernt ist, wird nichts gespeichert."
+                                             : "Vor der beschädigten Stelle stand keine Einstellung") +
+                        "; bis die Datei repariert oder entfernt ist, wird nichts gespeichert."
                   : std::string(problem.kept ? "Die Einstellungen vor der beschädigten Stelle wurden übernommen."
                                              : "Vor der beschädigten Stelle stand keine Einstellung; es wurde keine "
                                                "übernommen.") +
@@ -106,13 +106,12 @@ std::string English(const reg::StoreProblem& problem) {
   switch (problem.kind) {
     case Kind::Damaged:
       return "The settings file\r" + problem.file + "\rwas damaged (" + problem.detail + ").\r\r" +
-             (problem.copy.empty()
-                  ? std::string(problem.kept ? "The settings before the damage are used"
-                                             : "No setting stood before the damage") +
-                        "; nothing is saved until the file is repaired or removed."
-                  : std::string(problem.kept ? "The settings before the damage were kept."
-                                             : "No setting stood before the damage; none was kept.") +
-                        " The damaged file was put aside as:\r" + problem.copy);
+             (problem.copy.empty() ? std::string(problem.kept ? "The settings before the damage are used"
+                                                              : "No setting stood before the damage") +
+                                         "; nothing is saved until the file is repaired or removed."
+                                   : std::string(problem.kept ? "The settings before the damage were kept."
+                                                              : "No setting stood before the damage; none was kept.") +
+                                         " The damaged file was put aside as:\r" + problem.copy);
     case Kind::Unusable:
       return "The settings file\r" + problem.file + "\rcannot be used: " + problem.detail +
              ".\r\rSettings can be neither read nor saved until this is put right.";

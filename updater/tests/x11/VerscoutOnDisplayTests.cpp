@@ -356,8 +356,8 @@ class VerscoutPages : public VerscoutOnSlowServer {
     server.Serve(std::string(kPages) + "idxNews.htm", LongNewsPage());
     server.Serve(std::string(kPages) + "idxHistory.htm", "<HTML><BODY><P>Version 1234</P></BODY></HTML>");
     for (const char* page : {"updbeachten", "updkontakt"}) {
-      std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/updater/res/" + page,
-                                 ProgramDir() + "/res/" + page, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/updater/res/" + page, ProgramDir() + "/res/" + page,
+                                 std::filesystem::copy_options::overwrite_existing);
     }
   }
   // Turns the wheel over the page area and waits until what it shows has

@@ -1,10 +1,9 @@
 // QVAdmin's help in a real window on a private X server: the contents'
 // links are drawn as links, and a click on one shows its page, as a click
 // on "Back to the contents" shows the contents again.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <X11/keysym.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +114,7 @@ class LongHelpOnDisplay : public HelpOnDisplay {
            "<a href=\"other.html#part\">To the other part</a></p>"
         << lines << "<p><a name=\"last\">The end</a></p></body></html>";
     std::ofstream(folder / "other.html") << "<html><head><title>Other</title></head><body><p>Other page</p>" << lines
-                                          << "<h2><a name=\"part\">The part</a></h2>" << lines << "</body></html>";
+                                         << "<h2><a name=\"part\">The part</a></h2>" << lines << "</body></html>";
     std::ofstream(folder / "contexts.txt") << "# context page\n";
   }
   static int ScrollY() { return View() ? View()->ScrollY() : -1; }
@@ -172,10 +171,12 @@ TEST_F(LongHelpOnDisplay, PagesScrollAndLinksFollowNames) {
     win::POINT link{};
     ASSERT_TRUE(LinkCentre(c.href, link));
     x11::Click(window->hWnd(), link);
-    EXPECT_TRUE(x11::WaitUntil(3000, [&] {
-      x11::Settle();
-      return window->Page() == c.page && ScrollY() > 0;
-    })) << "the link left " << window->Page() << " at " << ScrollY();
+    EXPECT_TRUE(x11::WaitUntil(3000,
+                               [&] {
+                                 x11::Settle();
+                                 return window->Page() == c.page && ScrollY() > 0;
+                               }))
+        << "the link left " << window->Page() << " at " << ScrollY();
     if (std::string(c.href) == "#last") {
       x11::TapKeySymbol(XK_Home);
       ASSERT_TRUE(ScrollsTo([](int y) { return y == 0; }));

@@ -83,8 +83,7 @@ class ProgramOnDisplay {
   int64_t ContextSwitches() const {
     int64_t total = 0;
     std::error_code ignored;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", ignored)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", ignored)) {
       std::ifstream in(task.path() / "status");
       for (std::string line; std::getline(in, line);) {
         if (line.find("ctxt_switches:") != std::string::npos) total += std::stoll(line.substr(line.find(':') + 1));
