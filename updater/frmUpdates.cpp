@@ -36,6 +36,8 @@ constexpr com::DispId kMsgBoxEx = 0x60030085;
 
 // Where the page ends (twips) when the status label and list show below it.
 constexpr int32_t kPageAboveStatusBottom = 3240;
+// The links of the menu, hovAktion(0) to hovAktion(6).
+constexpr int16_t kLinkCount = 7;
 
 // The title of a message about a failed file operation.
 std::string CopyErrorTitle(int32_t number) {
@@ -208,11 +210,17 @@ void frmUpdates::PlaceBrowser(bool whole) {
   });
 }
 
-void frmUpdates::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+void frmUpdates::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  // The keys that move a page reach the browser's page, which has the
+  // focus after a link. Enter on a link of the menu follows it, as a
+  // click does.
+  if (KeyCode != forms::vbKeyReturn || Shift != 0) return;
   const com::ControlPtr active = ActiveControl();
-  if (active && active == Control("brw")) {
-    rt::ResumeNext([&] { SetFocusTo(*Control("picLogo")); });
+  for (int16_t index = 0; active && index < kLinkCount; ++index) {
+    if (active != Link(index)) continue;
     KeyCode = 0;
+    if (active->Enabled()) hovAktion_Click(index);
+    return;
   }
 }
 

@@ -139,7 +139,7 @@ Begin Form frmUpdates
       Height = 900
       BorderStyle = 0
       BackColor = &HF7EFE6
-      TabIndex = 0
+      TabStop = False
    End
    Begin VB.PictureBox picLogoUS
       Left = 300
@@ -165,6 +165,7 @@ Begin Form frmUpdates
       CaptionFontColor = &HFFFFFF
       CaptionFont = Font("Tahoma", 12, True)
       BackColor = &H783C1F
+      TabStop = False
    End
    Begin Kvctl2.KVXPane panInf
       Left = 0
@@ -172,6 +173,7 @@ Begin Form frmUpdates
       Width = 2550
       Height = 5640
       BackColor = &HF7EFE6
+      TabStop = False
    End
    Begin Kvctl2.KVXPane panBottom
       Left = 2550
@@ -180,6 +182,7 @@ Begin Form frmUpdates
       Height = 690
       BackColor = &HF7EFE6
       BorderStyle = 1
+      TabStop = False
    End
    Begin SHDocVwCtl.WebBrowser brw
       Left = 2535
@@ -187,6 +190,7 @@ Begin Form frmUpdates
       Width = 6870
       Height = 5010
       PageView = "Kvctl2.KVXHTML"
+      TabIndex = 10
    End
    Begin VB.Label lblStatus
       Caption = "Bitte warten..."

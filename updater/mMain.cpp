@@ -150,6 +150,13 @@ bool Main(const std::string& commandLine) {
   return true;
 }
 
+bool ShowsWindow(const std::string& commandLine) {
+  for (const ModeRow& row : kModes) {
+    if (commandLine == row.switchText) return !row.silent;
+  }
+  return false;
+}
+
 std::string CommandLineOf(int argc, const char* const* argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);

@@ -17,6 +17,10 @@ enum class StartMode { Refused, Standard, Silent, Pro, SilentPro };
 // update window is to be loaded (shown, or checked silently).
 bool Main(const std::string& commandLine);
 
+// True for the switches whose run shows the update window ("UpdStd",
+// "UpdPro"): those cannot be worked without a display.
+bool ShowsWindow(const std::string& commandLine);
+
 // Tells that another update assistant runs (on the error output in the
 // silent modes) and brings the window of the process `pid` (0: not known)
 // to the front.

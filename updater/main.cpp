@@ -2,6 +2,7 @@
 // the command line's switch, the update window, and the message loop for
 // as long as a form is loaded.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "forms/App.h"
@@ -9,6 +10,7 @@
 #include "mMain.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
+#include "win/DisplayBackend.h"
 #include "win/MessageQueue.h"
 #include "win/Modules.h"
 
@@ -21,9 +23,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Verscout: %s\n", problem.c_str());
     return 1;
   }
+  const std::string commandLine = verscout::CommandLineOf(argc, argv);
+  // The window modes are worked in the window only: without a display
+  // nobody could close it, and the run would hold the assistant's lock
+  // for ever. This is told before anything of a run is touched.
+  if (verscout::ShowsWindow(commandLine) && !win::Display().HasScreen()) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+      std::fprintf(stderr,
+                   "Verscout: the display \"%s\" does not answer; the update assistant needs a display to "
+                   "show its window.\n",
+                   display);
+    } else {
+      std::fprintf(stderr,
+                   "Verscout: no display (DISPLAY is not set); the update assistant needs a display to show "
+                   "its window.\n");
+    }
+    return 1;
+  }
   try {
     // A start refused (its message told) is a failed run.
-    if (!verscout::Main(verscout::CommandLineOf(argc, argv))) return 1;
+    if (!verscout::Main(commandLine)) return 1;
     verscout::ShowUpdateWindow();
     // The process lives as long as a form is loaded.
     win::MSG msg;

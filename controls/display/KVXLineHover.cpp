@@ -1,11 +1,14 @@
 #include "display/KVXLineHover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "com/ControlFactory.h"
 #include "display/HandCursor.h"
+#include "forms/ControlPainter.h"
 #include "gdi/Gdi.h"
 #include "runtime/Strings.h"
+#include "win/Input.h"
 #include "win/Messages.h"
 
 namespace kvctl2 {
@@ -212,7 +215,26 @@ void KVXLineHover::PaintLink(bool hot) {
       DrawCaption(text, left, 0x80000010, 0);
     }
   });
+  // The keyboard focus shows as a dotted frame around the caption.
+  if (hWnd() != win::kNoWindow && win::GetFocus() == hWnd()) {
+    rt::ResumeNext([&] {
+      gdi::DrawingSurface& s = Surface();
+      const int textWidth = static_cast<int>(std::ceil(s.TextWidth(CompactString(m_caption))));
+      const gdi::RECT frame{std::max(0, left - 2), 0, std::min(s.PixelWidth(), left + textWidth + 2), s.PixelHeight()};
+      forms::painter::DrawFocusRect(hDC(), frame);
+    });
+  }
   Invalidate();
+}
+
+void KVXLineHover::GotFocus() {
+  PaintLink(false);
+  DisplayControl::GotFocus();
+}
+
+void KVXLineHover::LostFocus() {
+  PaintLink(false);
+  DisplayControl::LostFocus();
 }
 
 void KVXLineHover::UserControl_MouseDown(int16_t button, int16_t shift, float x, float y) {

@@ -64,6 +64,9 @@ class KVXLineHover : public DisplayControl {
   void UserControl_MouseMove(int16_t button, int16_t shift, float x, float y) override;
   void UserControl_MouseUp(int16_t button, int16_t shift, float x, float y) override;
   void UserControl_Click() override;
+  // The focus mark comes and goes with the keyboard focus.
+  void GotFocus() override;
+  void LostFocus() override;
 
  private:
   void DefineMembers();

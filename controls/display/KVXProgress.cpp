@@ -5,10 +5,12 @@
 
 #include "com/ControlFactory.h"
 #include "forms/Constants.h"
+#include "forms/ControlPainter.h"
 #include "forms/Label.h"
 #include "forms/PictureBox.h"
 #include "forms/controls/Shape.h"
 #include "gdi/SysColors.h"
+#include "gdi/Twips.h"
 
 namespace kvctl2 {
 
@@ -22,6 +24,8 @@ constexpr int32_t kBarMargin = 110;  // the bar is this much narrower than the c
 constexpr int32_t kCapWidth = 120;
 constexpr int32_t kFillTop = 10;
 constexpr int32_t kFillHeight = 234;
+constexpr int32_t kCaptionTop = 64;  // in the fill
+constexpr int32_t kCaptionHeight = 210;
 constexpr double kStep = 3.141592 / 256;  // k: the shading's step per row
 
 // A channel of a shade, rounded to the nearest whole number (halves to
@@ -72,7 +76,11 @@ KVXProgress::KVXProgress() {
   m_percent->SetBackStyle(forms::vbTransparent);
   m_percent->SetAlignment(forms::vbCenter);
   m_percent->SetFont(com::StdFont::Create("MS Sans Serif", 8.25, true));
-  m_percent->Move(0, 64, 0, 210);
+  m_percent->Move(0, kCaptionTop, 0, kCaptionHeight);
+  m_percentBeside = std::make_shared<forms::Label>();
+  m_percentBeside->SetBackStyle(forms::vbTransparent);
+  m_percentBeside->SetFont(m_percent->Font());
+  m_percentBeside->SetVisible(false);
 
   AddConstituent(m_bar, "PICBar");
   AddConstituent(m_leftCap, "ShpBack1");
@@ -81,6 +89,7 @@ KVXProgress::KVXProgress() {
   m_bar->AddConstituent(m_fill, "PICProg");
   m_bar->AddConstituent(m_barEnd, "ShpR");
   m_fill->AddConstituent(m_percent, "LBLPer");
+  m_bar->AddConstituent(m_percentBeside, "LBLPerBeside");
   m_fill->Surface().SetFillStyle(gdi::vbFSSolid);
   m_edge->Surface().SetFillStyle(gdi::vbFSSolid);
   DefineMembers();
@@ -181,6 +190,7 @@ void KVXProgress::UpdateTo(int32_t currentValue) {
       m_percent->SetWidth(m_fill->Width());
       m_rightCap->SetFillColor(m_edge->Surface().FillColor());
       m_edge->SetLeft(m_fill->Width() - 60);
+      PlaceCaption();
       return;
     }
     m_shownPercent = m_percentValue;
@@ -189,6 +199,24 @@ void KVXProgress::UpdateTo(int32_t currentValue) {
   m_percent->SetWidth(m_fill->Width() + 25);
   if (m_fillWidth >= 0) SetFillWidth(m_fillWidth);
   m_edge->SetLeft(m_fillWidth - 45);
+  PlaceCaption();
+}
+
+void KVXProgress::PlaceCaption() {
+  // The text is centred on the label, which the fill cuts off at its end:
+  // it fits when the label holds it and its right end lies within the fill.
+  const std::string text = m_percent->Caption();
+  const int32_t textWidth = gdi::PixelsToTwipsX(forms::painter::MeasureText(text, m_percent->Font(), 0, false).cx + 1);
+  const int32_t labelWidth = m_percent->Width();
+  const bool fits = text.empty() || (labelWidth >= textWidth && (labelWidth + textWidth) / 2 <= m_fill->Width());
+  m_percent->SetVisible(fits);
+  m_percentBeside->SetVisible(!fits);
+  if (fits) return;
+  // Beside the leading edge, on the bar, in the caption's colour.
+  m_percentBeside->SetCaption(text);
+  m_percentBeside->SetForeColor(m_percent->ForeColor());
+  m_percentBeside->Move(std::max(0, m_edge->Left() + m_edge->Width()), kFillTop + kCaptionTop, textWidth,
+                        kCaptionHeight);
 }
 
 void KVXProgress::Reset() {
@@ -213,6 +241,9 @@ void KVXProgress::Relayout() {
   Dither(m_backColor, m_foreColor, m_captionColor);
   m_fill->SetWidth(0);
   m_fullWidth = barWidth;
+  // The empty fill hides its caption; nothing shows beside it either.
+  m_percentBeside->SetVisible(false);
+  m_percent->SetVisible(true);
 }
 
 void KVXProgress::Dither(uint32_t backColor, uint32_t progressColor, uint32_t captionColor) {

@@ -47,6 +47,9 @@ class KVXProgress : public DisplayControl {
   forms::PictureBox& Fill() const { return *m_fill; }
   forms::PictureBox& Edge() const { return *m_edge; }
   forms::Label& Percent() const { return *m_percent; }
+  // The percentage beside the fill, on the bar, while the fill is too
+  // narrow to hold it whole.
+  forms::Label& PercentBeside() const { return *m_percentBeside; }
   forms::Shape& RightCap() const { return *m_rightCap; }
 
   void InitProperties() override;
@@ -61,6 +64,9 @@ class KVXProgress : public DisplayControl {
   void Relayout();
   // The stripes and the round left end of the fill, at the bar's width.
   void PaintFill();
+  // Shows the percentage on the fill when it fits there whole, else
+  // beside the fill's leading edge.
+  void PlaceCaption();
   // Sets the fill's width (twips) and repaints it.
   void SetFillWidth(int32_t width);
 
@@ -77,6 +83,7 @@ class KVXProgress : public DisplayControl {
   std::shared_ptr<forms::PictureBox> m_bar;   // PICBar
   std::shared_ptr<forms::PictureBox> m_fill;  // PICProg
   std::shared_ptr<forms::Label> m_percent;    // LBLPer
+  std::shared_ptr<forms::Label> m_percentBeside;
   std::shared_ptr<forms::PictureBox> m_edge;  // picPnt
   std::shared_ptr<forms::Shape> m_barEnd;     // ShpR
   std::shared_ptr<forms::Shape> m_leftCap;    // ShpBack1

@@ -202,6 +202,8 @@ void KVXHTML::DefineMembers() {
         return rt::Variant();
       },
       0x60030032);
+  DefineMethod("JumpToName",
+               [this](com::Args& args) { return rt::Variant(JumpToName(com::RequiredArg(args, 0).ToString())); });
   DefineMethod(
       "mstrTagID", [](com::Args& args) { return rt::Variant(mstrTagID(com::RequiredArg(args, 0).ToString())); },
       0x60030035);

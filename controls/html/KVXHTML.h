@@ -158,6 +158,10 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // pixels at the current scroll position; false when it is not drawn.
   bool LinkPoint(int anchorIndex, int& x, int& y) const;
   bool LinkClickPending() const { return !mClickHref.empty(); }
+  // Scrolls to the element of that ID or NAME, as a click on a link to
+  // "#name" does (method JumpToName, for a host that follows a link to a
+  // name in another page); false when the page has none.
+  bool JumpToName(const std::string& name);
 
   // Life cycle with the host.
   void InitProperties() override;
@@ -204,6 +208,9 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // Shows the page anew after it or the scroll position changed.
   void ShowPage();
   void picViewPort_KeyDown(int16_t keyCode, int16_t shift);
+  // Scrolls by a wheel turn (WHEEL_DELTA a notch); false when the page
+  // has no vertical bar to follow it.
+  bool WheelScroll(int delta);
   void ScrollBarGotFocus();
   void ScrollBarChanged(bool vertical);
   // Scrolls to a page position in pixels (within the range).

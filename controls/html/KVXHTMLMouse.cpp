@@ -36,6 +36,18 @@ bool KVXHTML::TryScrollPosition(bool vertical, int64_t pixels) {
   return true;
 }
 
+bool KVXHTML::JumpToName(const std::string& name) {
+  // Every element with that ID (or NAME) is applied in turn: the last one wins.
+  bool found = false;
+  for (const HTMLElement& e : mDoc.Elements) {
+    if (name.empty() || e.ID != name) continue;
+    const int64_t max = m_vScroll.Range();
+    TryScrollPosition(true, e.BoxTop > max ? max : e.BoxTop);
+    found = true;
+  }
+  return found;
+}
+
 int KVXHTML::HitAnchor(float x, float y, bool click) const {
   const double h = ScrollX(), v = ScrollY();
   for (int16_t anchor : mDoc.Anchors) {
@@ -135,13 +147,7 @@ void KVXHTML::picViewPort_MouseUp(int16_t button, int16_t shift, float x, float 
     const HTMLElement& link = mDoc.Elements[static_cast<size_t>(hit)];
     const bool jumps = mEnableScroll == htmScrollBars::Vertikal || mEnableScroll == htmScrollBars::Beide;
     if (link.Href[0] == '#' && jumps) {
-      // Every element with that ID is applied in turn: the last one wins.
-      const std::string target = link.Href.substr(1);
-      for (const HTMLElement& e : mDoc.Elements) {
-        if (e.ID != target) continue;
-        const int64_t max = m_vScroll.Range();
-        TryScrollPosition(true, e.BoxTop > max ? max : e.BoxTop);
-      }
+      JumpToName(link.Href.substr(1));
       return;
     }
     mClickHref = link.Href;

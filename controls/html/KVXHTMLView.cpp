@@ -3,7 +3,7 @@
 // page grew wider, draw last, set the scroll bars, again while a bar
 // appears or goes) and the requests of event handlers made meanwhile; the
 // copy of the visible window of the page; scroll bar events, keyboard
-// scrolling in page pixels and the focus kept away from the bars.
+// and wheel scrolling in page pixels and the focus kept away from the bars.
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -41,6 +41,8 @@ constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyUp = 38;
 constexpr int16_t kKeyRight = 39;
 constexpr int16_t kKeyDown = 40;
+// A notch of the wheel moves the page by about three lines of text.
+constexpr int64_t kWheelNotchPixels = 48;
 
 forms::ScrollBar& Bar(const com::ControlPtr& bar) { return static_cast<forms::ScrollBar&>(*bar); }
 
@@ -252,12 +254,11 @@ void KVXHTML::SetScrollPosition(bool vertical, int64_t pixels) {
   if (axis.Position() != before && mDoc.Count() > 0) ShowPage();
 }
 
-void KVXHTML::picViewPort_KeyDown(int16_t keyCode, int16_t shift) {
+void KVXHTML::picViewPort_KeyDown(int16_t keyCode, int16_t /*shift*/) {
   // Positions in page pixels: an arrow moves by the bar's small change in
   // pixels, a page key by one viewport.
   const bool vertical = mEnableScroll == htmScrollBars::Vertikal || mEnableScroll == htmScrollBars::Beide;
   const bool horizontal = mEnableScroll == htmScrollBars::horizontal || mEnableScroll == htmScrollBars::Beide;
-  const bool ctrl = (shift & com::vbCtrlMask) != 0;
   rt::ResumeNext([&] {
     if (!vertical) return;
     const int64_t value = m_vScroll.Position(), max = m_vScroll.Range();
@@ -276,11 +277,13 @@ void KVXHTML::picViewPort_KeyDown(int16_t keyCode, int16_t shift) {
       case kKeyPageDown:
         if (value < max) SetScrollPosition(true, value + large > max ? max : value + large);
         break;
+      // With or without Ctrl, as in a browser: the view has no caret that
+      // Home and End could move within a line.
       case kKeyHome:
-        if (ctrl) SetScrollPosition(true, 0);
+        SetScrollPosition(true, 0);
         break;
       case kKeyEnd:
-        if (ctrl) SetScrollPosition(true, max);
+        SetScrollPosition(true, max);
         break;
       default:
         break;
@@ -317,10 +320,27 @@ void KVXHTML::Draw(gdi::HDC hdc, int x, int y) {
   }
 }
 
+bool KVXHTML::WheelScroll(int delta) {
+  if (mEnableScroll != htmScrollBars::Vertikal && mEnableScroll != htmScrollBars::Beide) return false;
+  // Away from the user (a positive turn) shows the text above.
+  const int64_t step = int64_t{delta} * kWheelNotchPixels / win::WHEEL_DELTA;
+  rt::ResumeNext([&] {
+    SetScrollPosition(true,
+                      std::clamp<int64_t>(m_vScroll.Position() - step, 0, std::max<int64_t>(0, m_vScroll.Range())));
+  });
+  return true;
+}
+
 bool KVXHTML::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) {
   // The focus that reaches the control goes on to its viewport.
   if (msg == win::WM_SETFOCUS && picViewPort->CanFocus()) {
     win::SetFocus(picViewPort->hWnd());
+    result = 0;
+    return true;
+  }
+  // The wheel over the viewport or a bar (which leave it to this window)
+  // scrolls the page; without a vertical bar it goes on to the parent.
+  if (msg == win::WM_MOUSEWHEEL && WheelScroll(static_cast<int16_t>(win::HIWORD(wParam)))) {
     result = 0;
     return true;
   }

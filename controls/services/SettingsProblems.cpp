@@ -78,11 +78,13 @@ std::string German(const reg::StoreProblem& problem) {
              (problem.line > 0 ? "Zeile " + std::to_string(problem.line) : std::string("die Datei war leer")) +
              (problem.copy.empty() ? "; " + GermanFailure(problem.failure) : std::string()) + ").\r\r" +
              (problem.copy.empty()
-                  ? "Die Einstellungen vor der beschädigten Stelle werden verwendet; bis die Datei repariert oder "
-                    "entfernt ist, wird nichts gespeichert."
-                  : "Die Einstellungen vor der beschädigten Stelle wurden übernommen. Die beschädigte Datei wurde "
-                    "aufbewahrt als:\r" +
-                        problem.copy);
+                  ? std::string(problem.kept ? "Die Einstellungen vor der beschädigten Stelle werden verwendet"
+                                             : "Vor der beschädigten Stelle stand keine Einstellung") +
+                        "; bis die Datei repariert oder entfernt ist, wird nichts gespeichert."
+                  : std::string(problem.kept ? "Die Einstellungen vor der beschädigten Stelle wurden übernommen."
+                                             : "Vor der beschädigten Stelle stand keine Einstellung; es wurde keine "
+                                               "übernommen.") +
+                        " Die beschädigte Datei wurde aufbewahrt als:\r" + problem.copy);
     case Kind::Unusable:
       return "Die Einstellungsdatei\r" + problem.file +
              "\rkann nicht verwendet werden: " + GermanFailure(problem.failure) +
@@ -104,10 +106,12 @@ std::string English(const reg::StoreProblem& problem) {
   switch (problem.kind) {
     case Kind::Damaged:
       return "The settings file\r" + problem.file + "\rwas damaged (" + problem.detail + ").\r\r" +
-             (problem.copy.empty()
-                  ? "The settings before the damage are used; nothing is saved until the file is "
-                    "repaired or removed."
-                  : "The settings before the damage were kept. The damaged file was put aside as:\r" + problem.copy);
+             (problem.copy.empty() ? std::string(problem.kept ? "The settings before the damage are used"
+                                                              : "No setting stood before the damage") +
+                                         "; nothing is saved until the file is repaired or removed."
+                                   : std::string(problem.kept ? "The settings before the damage were kept."
+                                                              : "No setting stood before the damage; none was kept.") +
+                                         " The damaged file was put aside as:\r" + problem.copy);
     case Kind::Unusable:
       return "The settings file\r" + problem.file + "\rcannot be used: " + problem.detail +
              ".\r\rSettings can be neither read nor saved until this is put right.";

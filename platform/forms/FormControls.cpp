@@ -323,8 +323,14 @@ bool Form::FocusNext(bool backwards) {
     if (c->CanFocus() && IsShown(*c)) order.push_back(c);
   }
   if (order.empty()) return false;
-  com::ControlPtr current = ActiveControl();
-  auto it = std::find(order.begin(), order.end(), current);
+  // The focus may lie in a part of a control (the page of a browser): Tab
+  // goes on from the control that holds it.
+  const win::HWND focus = win::GetFocus();
+  auto it = std::find(order.begin(), order.end(), ActiveControl());
+  if (it == order.end() && focus != win::kNoWindow) {
+    it = std::find_if(order.begin(), order.end(),
+                      [focus](const com::ControlPtr& c) { return win::IsChild(c->hWnd(), focus); });
+  }
   size_t next = 0;
   if (it != order.end()) {
     size_t pos = static_cast<size_t>(it - order.begin());

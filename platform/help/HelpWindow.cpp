@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "forms/DesktopLink.h"
+#include "forms/controls/PageView.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -87,10 +88,7 @@ void HelpWindow::Form_Load() {
   if (!m_view) return;
   m_view->SetVisible(true);
   m_view->SetTabIndex(2);
-  // The view takes the mouse, and the pages' links are drawn as links and
-  // followed on a click (set before the first page is shown).
-  if (m_view->HasMember("Enabled")) m_view->Let("Enabled", true);
-  if (m_view->HasMember("EnableAnchors")) m_view->Let("EnableAnchors", true);
+  forms::PreparePageView(*m_view);
   m_view->Events().Connect("HyperlinkClick", [this](com::Args& args) {
     if (args.size() >= 2) FollowLink(args[1].ToString());
   });
@@ -140,8 +138,13 @@ void HelpWindow::FollowLink(const std::string& href) {
     forms::OpenLinkOnDesktop(href);
     return;
   }
-  const std::string page = href.substr(0, href.find('#'));
+  const size_t hash = href.find('#');
+  const std::string page = href.substr(0, hash);
   if (!page.empty()) Display(std::filesystem::path(page).filename().string());
+  // A name within the page (this one, or the one just shown) is scrolled to.
+  if (hash != std::string::npos && m_view && m_view->HasMember("JumpToName")) {
+    rt::ResumeNext([&] { m_view->Call("JumpToName", {href.substr(hash + 1)}); });
+  }
 }
 
 }  // namespace help

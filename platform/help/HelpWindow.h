@@ -1,6 +1,7 @@
 // The help window: the help pages of one help folder in an HTML view,
 // with Contents and Back buttons. One window for the program, kept while
-// help is shown; a page that cannot be read shows the contents. The HTML
+// help is shown; a page that cannot be read shows the contents. A page
+// longer than the window scrolls (bar, wheel and keys). The HTML
 // view is a control the program names by its class (SetViewClass), with a
 // Text member and a HyperlinkClick(ID, Href) event; without one the window
 // shows no page.
@@ -29,7 +30,9 @@ class HelpWindow : public forms::Form {
   // The HTML the view shows now.
   std::string ShownText() const;
   void GoBack();
-  // A link of the shown page was followed.
+  // A link of the shown page was followed: another page of the folder
+  // (scrolled to the name after "#" when the link has one), a name in
+  // the shown page ("#name"), or an address for the desktop.
   void FollowLink(const std::string& href);
 
  protected:

@@ -193,6 +193,9 @@ struct StoreProblem {
   // what failed. NotSaved: the key (empty: the settings read before the
   // damage) and the value, when a value was changed ("" the default one).
   int line = 0;
+  // Damaged: whether any key or value stood before the damage (and was
+  // kept); false when the damage lay before the first of them.
+  bool kept = false;
   StoreFailure failure;
   std::string key;
   std::optional<std::string> value;

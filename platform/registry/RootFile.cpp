@@ -195,6 +195,7 @@ void RootFile::RemoveStaleTemporaries() const {
 }
 
 void RootFile::PutAside(const std::string& damage, int line) {
+  const bool kept = m_tree && (!m_tree->values.empty() || !m_tree->subkeys.empty());
   std::string aside = m_path + ".broken-" + Timestamp();
   for (int n = 2; Exists(aside); ++n) aside = m_path + ".broken-" + Timestamp() + "-" + std::to_string(n);
   if (::rename(m_path.c_str(), aside.c_str()) != 0) {
@@ -207,12 +208,14 @@ void RootFile::PutAside(const std::string& damage, int line) {
     m_failure = StoreFailure{StoreFailure::Step::MoveAside, error};
     StoreProblem problem{StoreProblem::Kind::Damaged, m_path, "", damage + "; " + failed};
     problem.line = line;
+    problem.kept = kept;
     problem.failure = m_failure;
     RecordProblemOnce(std::move(problem));
     return;
   }
   StoreProblem problem{StoreProblem::Kind::Damaged, m_path, aside, damage};
   problem.line = line;
+  problem.kept = kept;
   RecordProblemOnce(std::move(problem));
   // What was read before the damage becomes the root's file again, so that
   // the next call, and every other program, finds it.

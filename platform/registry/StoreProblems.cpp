@@ -1,7 +1,6 @@
 #include "registry/StoreProblems.h"
 
 #include <algorithm>
-#include <iostream>
 #include <mutex>
 #include <utility>
 
@@ -30,8 +29,6 @@ void RecordProblemOnce(StoreProblem problem) {
   ProblemLog& log = Log();
   std::lock_guard lock(log.mutex);
   if (std::any_of(log.toldOnce.begin(), log.toldOnce.end(), [&](const auto& p) { return Same(p, problem); })) return;
-  std::cerr << "registry: " << problem.file << ": " << problem.detail
-            << (problem.copy.empty() ? std::string() : "; the damaged file was moved to " + problem.copy) << std::endl;
   log.toldOnce.push_back(problem);
   log.waiting.push_back(std::move(problem));
 }

@@ -10,7 +10,8 @@
 namespace reg::detail {
 
 // Logs a damaged or unusable file once a process (the same kind, file and
-// detail again is not logged again), with one line on stderr.
+// detail again is not logged again). The programs tell it in their own
+// language (TakeStoreProblems); nothing is written here.
 void RecordProblemOnce(StoreProblem problem);
 // Logs a change that could not be saved, unless the same one is still
 // waiting to be taken.

@@ -479,6 +479,16 @@ void ClickAtScreen(POINT screen) {
   XSync(Connection(), False);
 }
 
+void TurnWheelAtScreen(POINT screen, int notches) {
+  XTestFakeMotionEvent(Connection(), -1, screen.x, screen.y, CurrentTime);
+  const int button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+    PressButton(button, true);
+    PressButton(button, false);
+  }
+  XSync(Connection(), False);
+}
+
 std::vector<uint32_t> ScreenPixels(RECT rect) {
   XImage* image = XGetImage(Connection(), DefaultRootWindow(Connection()), rect.left, rect.top,
                             static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top),

@@ -166,6 +166,9 @@ POINT ScreenOriginOf(unsigned long xid);
 std::string TitleOf(unsigned long xid);
 // Moves the pointer to a point of the screen and clicks the left button.
 void ClickAtScreen(POINT screen);
+// Moves the pointer to a point of the screen and turns the wheel by
+// `notches` (positive away from the user, as X's button 4).
+void TurnWheelAtScreen(POINT screen, int notches);
 // What the screen shows in the rectangle, as opaque ARGB pixels, row by row.
 std::vector<uint32_t> ScreenPixels(RECT rect);
 

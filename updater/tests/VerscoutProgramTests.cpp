@@ -5,8 +5,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "VerscoutFixture.h"
@@ -31,9 +34,11 @@ class VerscoutRunTest : public VerscoutFixture {
     SetUpdateFolder();
   }
 
-  // Runs the program with the switch and waits for its end; its exit code.
-  int Run(const std::string& mode) {
-    std::vector<std::string> env;
+  // Runs the program with the switch (and `extra` "NAME=value" entries in
+  // its environment) and waits for its end; its exit code, -1 when it had
+  // not ended after 60 s (it is then killed).
+  int Run(const std::string& mode, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> env = extra;
     for (char** e = environ; *e; ++e) {
       if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "QV_INET_CONNECT_TO=", 19) != 0 &&
           std::strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0) {
@@ -59,7 +64,15 @@ class VerscoutRunTest : public VerscoutFixture {
     if (spawned != 0) return -1;
     int status = 0;
     rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+      if (std::chrono::steady_clock::now() > limit) {
+        ::kill(pid, SIGKILL);
+        ::wait4(pid, &status, 0, &usage);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     peakKilobytes = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -142,6 +155,28 @@ TEST_F(VerscoutRunTest, AMessageBoxWithoutDisplayDoesNotBreakTheSilentRun) {
   }
 }
 
+// The window modes cannot be worked without a display: without one, or
+// with one that does not answer, the program says why and ends at once,
+// and the next start finds no assistant running.
+TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> env;
+    const char* told;
+  };
+  for (const Case& c : {Case{"UpdStd", {}, "Verscout: no display (DISPLAY is not set)"},
+                        Case{"UpdPro", {}, "Verscout: no display (DISPLAY is not set)"},
+                        Case{"UpdStd", {"DISPLAY=:64999"}, "Verscout: the display \":64999\" does not answer"},
+                        Case{"UpdPro", {"DISPLAY=:64999"}, "Verscout: the display \":64999\" does not answer"}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.env.empty() ? "" : " " + c.env.front()));
+    ASSERT_EQ(Run(c.mode, c.env), 1);
+    EXPECT_NE(ReadFile(ErrorOutputFile()).find(c.told), std::string::npos) << ReadFile(ErrorOutputFile());
+    shell::InstanceLock next(world.Path("tmp/QVVerscout.lock"));
+    EXPECT_TRUE(next.Held());
+  }
+  EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u);
+}
+
 // A second silent run while another assistant runs: it says so on the
 // error output and leaves the first's temporary folder and log alone.
 TEST_F(VerscoutRunTest, ASilentSecondRunTouchesNothingOfTheFirst) {
@@ -188,6 +223,10 @@ TEST_F(VerscoutRunTest, ASilentRunAfterADamagedSettingsFileGoesOnWithWhatWasKept
     EXPECT_NE(notice.find(" Die Einstellungen vor der beschädigten Stelle wurden übernommen."), std::string::npos)
         << notice;
     EXPECT_EQ(notice.find("line"), std::string::npos) << notice;
+    // Told once: no other line about the file.
+    size_t linesAboutTheFile = 0;
+    for (const std::string& l : rt::Split(told, "\n")) linesAboutTheFile += l.find(SettingsFile()) != std::string::npos;
+    EXPECT_EQ(linesAboutTheFile, 1u) << told;
     EXPECT_NE(rt::FromAnsi(Log()).find(";" + notice + ";\r\n"), std::string::npos) << rt::FromAnsi(Log());
   }
 

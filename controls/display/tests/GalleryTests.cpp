@@ -102,15 +102,17 @@ TEST_F(Gallery, Panes) {
 }
 
 TEST_F(Gallery, ProgressBars) {
-  std::string design = "Begin Form frmProgress\n ClientWidth = 4600\n ClientHeight = 2200\n";
-  for (int i = 0; i < 4; ++i) {
+  std::string design = "Begin Form frmProgress\n ClientWidth = 4600\n ClientHeight = 3200\n";
+  for (int i = 0; i < 6; ++i) {
     design += " Begin Kvctl2.KVXProgress bar" + std::to_string(i) +
               "\n  Left = 120\n  Top = " + std::to_string(120 + i * 500) + "\n  Width = 4320\n  Height = 360\n End\n";
   }
   design += "End\n";
   Show(design);
-  const int32_t values[] = {0, 41, 100, 66};
-  for (int i = 0; i < 4; ++i) {
+  // Small values too: the percentage stays whole while the fill is
+  // narrower than its text.
+  const int32_t values[] = {0, 41, 100, 66, 3, 9};
+  for (int i = 0; i < 6; ++i) {
     auto bar = host->Get<KVXProgress>("bar" + std::to_string(i));
     if (i == 3) {
       bar->SetBackColorProperty(0xE0C0C0);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "display/KVXProgress.h"
+#include "forms/ControlPainter.h"
 #include "forms/Label.h"
 #include "forms/PictureBox.h"
 #include "forms/controls/Shape.h"
+#include "gdi/Twips.h"
 #include "tests/DisplayTestHost.h"
 
 namespace kvctl2 {
@@ -97,6 +99,29 @@ TEST_F(Progress, ALoadedBarTakesTheFinalLayoutOnlyAfterAReset) {
   Reset();  // passes through 0 %
   UpdateTo(100);
   EXPECT_EQ(FillWidth(), 2890);
+}
+
+// The percentage is never cut: on the fill while it holds the text whole
+// (centred on the label that the fill cuts off), else beside the fill's
+// leading edge, within the bar.
+TEST_F(Progress, ThePercentageShowsWholeAtEveryValue) {
+  Reset();
+  for (int32_t value = 1; value <= 100; ++value) {
+    SCOPED_TRACE(value);
+    UpdateTo(value);
+    const bool inside = bar->Percent().Visible();
+    EXPECT_NE(inside, bar->PercentBeside().Visible());
+    const forms::Label& shown = inside ? bar->Percent() : bar->PercentBeside();
+    EXPECT_EQ(shown.Caption(), std::to_string(value) + "%");
+    const int32_t text = gdi::PixelsToTwipsX(forms::painter::MeasureText(shown.Caption(), shown.Font(), 0, false).cx);
+    ASSERT_GE(shown.Width(), text);
+    if (inside) {
+      EXPECT_LE((shown.Width() + text) / 2, FillWidth());
+    } else {
+      EXPECT_GE(shown.Left(), FillWidth());
+      EXPECT_LE(shown.Left() + shown.Width(), bar->Bar().Width());
+    }
+  }
 }
 
 TEST_F(Progress, AColourChangeRepaintsTheShadingAndEmptiesTheFill) {

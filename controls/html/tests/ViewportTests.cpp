@@ -93,7 +93,8 @@ TEST_F(Viewport, KeysScrollWithinTheRange) {
       {static_cast<int16_t>(ViewHeight() + 1), 33, 0, 1},  // Page Up
       {50, 35, 2, static_cast<int16_t>(max)},              // Ctrl+End
       {50, 36, 2, 0},                                      // Ctrl+Home
-      {50, 36, 0, 50},                                     // Home alone does nothing
+      {50, 36, 0, 0},                                      // Home alone, as in a browser
+      {50, 35, 0, static_cast<int16_t>(max)},              // End alone
   };
   for (const Step& s : steps) {
     V().SetValue(s.start);

@@ -50,6 +50,31 @@ TEST(SettingsProblems, EachProblemIsToldInTheProgramsLanguage) {
   EXPECT_EQ(TakeSettingsNotice(true).text, "");
 }
 
+// A file damaged before its first setting: nothing was kept, and the
+// notice says so in either language.
+TEST(SettingsProblems, DamageBeforeTheFirstSettingSaysThatNoneWasKept) {
+  struct Case {
+    const char* content;
+    bool english;
+    const char* told;
+  };
+  for (const Case& c :
+       {Case{"garbage\n", false, "Vor der beschädigten Stelle stand keine Einstellung; es wurde keine übernommen."},
+        Case{"QVREG 2\ngarbage\n", false,
+             "Vor der beschädigten Stelle stand keine Einstellung; es wurde keine übernommen."},
+        Case{"garbage\n", true, "No setting stood before the damage; none was kept."}}) {
+    SCOPED_TRACE(c.content);
+    ScopedRegistryFolder folder;
+    const std::string file = (folder.Path() / "HKEY_CURRENT_USER.reg").string();
+    std::ofstream(file) << c.content;
+    cRegSettings settings;
+    EXPECT_EQ(settings.GetSetting("", "Kept", "none").ToString(), "none");
+    const std::string text = TakeSettingsNotice(c.english).text;
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.english ? "were kept" : "wurden übernommen"), std::string::npos) << text;
+  }
+}
+
 // A folder where the settings file should be: every setting fails for the
 // one reason, which is told once, in German words only.
 TEST(SettingsProblems, AFileThatCannotBeUsedIsToldOnceNotAtEverySetting) {

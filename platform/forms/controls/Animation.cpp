@@ -34,6 +34,9 @@ struct Player {
   int last = 0;
   int32_t playsLeft = 0;  // -1: endless
   bool playing = false;
+  // Playing, but its frame timer stopped while the window is hidden: the
+  // next drawing of the window starts it again.
+  bool paused = false;
 };
 
 Player* PlayerOf(win::HWND hWnd) { return reinterpret_cast<Player*>(win::GetWindowLongA(hWnd, win::GWL_USERDATA)); }
@@ -65,8 +68,8 @@ std::optional<std::vector<uint8_t>> ClipBytes(win::WPARAM wParam, win::LPARAM lP
 
 // The window is drawn by whoever paints its top-level window (through
 // WM_PRINTCLIENT), so a new frame repaints that window too. A hidden
-// window shows no frame: its clip plays on without repainting anything,
-// and showing it again repaints it.
+// window shows no frame: its clip pauses at the next frame (the program
+// sleeps meanwhile), and showing it again repaints it, which plays on.
 void Repaint(win::HWND hWnd) {
   if (!win::IsWindowVisible(hWnd)) return;
   win::InvalidateRect(hWnd, nullptr, win::FALSE);
@@ -80,6 +83,7 @@ void Repaint(win::HWND hWnd) {
 void Stop(win::HWND hWnd, Player& p) {
   win::KillTimer(hWnd, kFrameTimer);
   p.playing = false;
+  p.paused = false;
 }
 
 win::BOOL Play(win::HWND hWnd, Player& p, int32_t plays, int first, int last) {
@@ -102,6 +106,11 @@ win::BOOL Play(win::HWND hWnd, Player& p, int32_t plays, int first, int last) {
 
 void NextFrame(win::HWND hWnd, Player& p) {
   if (!p.playing) return;
+  if (!win::IsWindowVisible(hWnd)) {
+    win::KillTimer(hWnd, kFrameTimer);
+    p.paused = true;
+    return;
+  }
   if (p.current < p.last) {
     ++p.current;
   } else if (p.playsLeft == -1 || --p.playsLeft > 0) {
@@ -205,6 +214,10 @@ win::LRESULT AnimationProc(win::HWND hWnd, uint32_t msg, win::WPARAM wParam, win
       return 0;
     case WM_PRINTCLIENT:
       PrintClient(hWnd, *p, gdi::HDC{static_cast<int32_t>(wParam)});
+      if (p->paused && win::IsWindowVisible(hWnd)) {
+        p->paused = false;
+        win::SetTimer(hWnd, kFrameTimer, std::max<uint32_t>(p->frameMs, 1), nullptr);
+      }
       return 0;
     default:
       return win::DefWindowProcA(hWnd, msg, wParam, lParam);

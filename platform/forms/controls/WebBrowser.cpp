@@ -2,6 +2,7 @@
 
 #include "com/ControlFactory.h"
 #include "forms/DesktopLink.h"
+#include "forms/controls/PageView.h"
 #include "forms/controls/WebDocument.h"
 #include "runtime/Strings.h"
 #include "win/Cursor.h"
@@ -17,8 +18,6 @@ com::ControlRegistration<WebBrowser> registration{"SHDocVwCtl.WebBrowser", "Shel
 
 // Posted to the browser's own window to run the navigation asked for last.
 constexpr uint32_t WM_BROWSER_NAVIGATE = win::WM_USER + 0x2A1;
-// The page margin in pixels, as a browser sets around a page's body.
-constexpr int16_t kPageMargin = 10;
 
 bool IsMouseMessage(uint32_t msg) {
   return msg == win::WM_SETCURSOR || (msg >= win::WM_MOUSEMOVE && msg <= win::WM_MOUSEWHEEL);
@@ -78,12 +77,8 @@ void WebBrowser::OnSited() {
 void WebBrowser::CreateView() {
   m_view = com::CreateControl(m_pageViewClass);
   m_view->InitProperties();
-  // A browser keeps a margin between the window's edge and the page's text.
-  if (m_view->HasMember("DefaultPadding")) m_view->Let("DefaultPadding", rt::Variant(kPageMargin));
-  // The page takes the mouse (handed on by the page window below), and its
-  // links are drawn as links and followed on a click.
-  if (m_view->HasMember("Enabled")) m_view->Let("Enabled", true);
-  if (m_view->HasMember("EnableAnchors")) m_view->Let("EnableAnchors", true);
+  // The page takes the mouse (handed on by the page window below).
+  PreparePageView(*m_view);
   AddConstituent(m_view, "View");
   // The page window takes the mouse over the whole document and hands it on.
   if (m_view->hWnd() != win::kNoWindow) win::EnableWindow(m_view->hWnd(), win::FALSE);
@@ -112,6 +107,13 @@ bool WebBrowser::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPa
     return true;
   }
   if (IsMouseMessage(msg) && ForwardMouse(msg, wParam, lParam, result)) return true;
+  // The focus that reaches the browser goes on to its page, which takes
+  // the keys that move it.
+  if (msg == win::WM_SETFOCUS && m_view && m_view->hWnd() != win::kNoWindow) {
+    win::SetFocus(m_view->hWnd());
+    result = 0;
+    return true;
+  }
   return com::UserControl::HandleMessage(msg, wParam, lParam, result);
 }
 
@@ -174,7 +176,7 @@ bool WebBrowser::SetBodyAttribute(const std::string& name, const std::string& va
 }
 
 bool WebBrowser::ForwardMouse(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) {
-  if (!m_view || m_view->hWnd() == win::kNoWindow) return false;
+  if (m_forwarding || !m_view || m_view->hWnd() == win::kNoWindow) return false;
   // A cursor question that the view passed up to its parent is answered here.
   if (msg == win::WM_SETCURSOR && win::ToHwnd(static_cast<int32_t>(wParam)) != hWnd()) return false;
   win::POINT screen;
@@ -187,6 +189,14 @@ bool WebBrowser::ForwardMouse(uint32_t msg, win::WPARAM wParam, win::LPARAM lPar
   const win::HWND target = DeepestAt(m_view->hWnd(), screen);
   if (target == win::kNoWindow) return false;
   const std::shared_ptr<com::Dispatch> keep = shared_from_this();
+  // What the page leaves to its parents (the wheel, the cursor) comes back
+  // up to this window while it is being forwarded: it goes on up from
+  // here, never down to the page again.
+  m_forwarding = true;
+  struct Forwarding {
+    bool& flag;
+    ~Forwarding() { flag = false; }
+  } forwarding{m_forwarding};
   if (msg == win::WM_SETCURSOR) {
     result = win::SendMessageA(target, msg, static_cast<win::WPARAM>(win::ToInt(target)), lParam);
   } else if (msg == win::WM_MOUSEWHEEL) {

@@ -80,6 +80,7 @@ class WebBrowser : public com::UserControl {
   std::string m_location;
   std::string m_document;
   bool m_pending = false;
+  bool m_forwarding = false;  // a mouse message is on its way to the page
 };
 
 // Resolves a link against the address of the document that holds it.

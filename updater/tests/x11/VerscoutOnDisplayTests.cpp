@@ -3,6 +3,8 @@
 // offer page, "Update now", the download and the hand-over at close. The
 // program waits without using the processor on its pages, and ends when
 // its X server goes away.
+#include <X11/keysym.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +35,9 @@ constexpr const char* kPages = "/v4/pages/";
 // Processor time an idle program may use over the measured stretch.
 constexpr int kIdleStretchMs = 2000;
 constexpr int64_t kIdleCpuMs = 100;
+// Wake-ups an idle program may have over that stretch (a timer of a
+// hidden animation would wake it 25 times).
+constexpr int64_t kIdleWakeUps = 5;
 
 // Where a control of the update window lies, in pixels of its client area,
 // as its design places it.
@@ -335,6 +340,144 @@ TEST_F(VerscoutOnSlowServer, TheWindowAnswersDuringADownloadAtTwoBytesASecondAnd
   CloseEndsTheProgramAtOnce(*program, shown);
 }
 
+// The part of the window where the pages show, inside the browser's edges.
+win::RECT PageArea() { return win::RECT{180, 50, 610, 368}; }
+
+// A news page of 60 entries: much longer than the window.
+std::string LongNewsPage() {
+  std::string page = "<HTML><BODY><H2>Neuigkeiten</H2>";
+  for (int i = 1; i <= 60; ++i) page += "<P>Meldung " + std::to_string(i) + ": eine Zeile Text.</P>";
+  return page + "</BODY></HTML>";
+}
+
+class VerscoutPages : public VerscoutOnSlowServer {
+ protected:
+  VerscoutPages() {
+    server.Serve(std::string(kPages) + "idxNews.htm", LongNewsPage());
+    server.Serve(std::string(kPages) + "idxHistory.htm", "<HTML><BODY><P>Version 1234</P></BODY></HTML>");
+    for (const char* page : {"updbeachten", "updkontakt"}) {
+      std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/updater/res/" + page, ProgramDir() + "/res/" + page,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  // Turns the wheel over the page area and waits until what it shows has
+  // settled; false when the program ended meanwhile.
+  static bool Wheel(x11::ProgramOnDisplay& program, const ShownWindow& shown, int notches) {
+    x11::TurnWheelAtScreen(shown.Centre(PageArea()), notches);
+    return WaitForStillScreen(shown.Whole()) && !program.WaitForEnd(100).has_value();
+  }
+  static bool Key(x11::ProgramOnDisplay& program, const ShownWindow& shown, unsigned long keysym) {
+    x11::TapKeySymbol(keysym);
+    return WaitForStillScreen(shown.Whole()) && !program.WaitForEnd(100).has_value();
+  }
+};
+
+// One notch of the wheel over every page the menu shows (and over the
+// status view of the check): the program takes it and goes on.
+TEST_F(VerscoutPages, TheWheelOverEveryPageIsTaken) {
+  std::unique_ptr<x11::ProgramOnDisplay> program;
+  ShownWindow shown;
+  ASSERT_TRUE(Show(program, shown));
+  ASSERT_TRUE(Wheel(*program, shown, -1)) << "the wheel over the welcome page ended the program";
+  SaveScreen(shown.Whole(), "page-0");
+  for (const int16_t link : {1, 4, 5, 6, 0, 2}) {
+    SCOPED_TRACE(link);
+    x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", link)));
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    SaveScreen(shown.Whole(), "page-" + std::to_string(link));
+    ASSERT_TRUE(Wheel(*program, shown, -1)) << "the wheel ended the program";
+    ASSERT_TRUE(Wheel(*program, shown, 1)) << "the wheel ended the program";
+  }
+  CloseEndsTheProgramAtOnce(*program, shown);
+}
+
+// A page longer than the window shows a vertical bar and follows the
+// wheel and the keys down to its end and back to its top.
+TEST_F(VerscoutPages, ALongPageFollowsTheWheelAndTheKeys) {
+  std::unique_ptr<x11::ProgramOnDisplay> program;
+  ShownWindow shown;
+  ASSERT_TRUE(Show(program, shown));
+  const win::RECT area = shown.OnScreen(PageArea());
+  x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 1)));
+  ASSERT_TRUE(RequestSeen("GET", std::string(kPages) + "idxNews.htm"));
+  ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+  SaveScreen(shown.Whole(), "news-top");
+  const std::vector<uint32_t> top = x11::ScreenPixels(area);
+  // A page that names no colour shows on white, as in a browser.
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.front() & 0xFFFFFF, 0xFFFFFFu);
+
+  ASSERT_TRUE(Wheel(*program, shown, -2));
+  const std::vector<uint32_t> wheeled = x11::ScreenPixels(area);
+  EXPECT_TRUE(wheeled != top) << "the wheel did not move the page";
+  ASSERT_TRUE(Wheel(*program, shown, 2));
+  EXPECT_TRUE(x11::ScreenPixels(area) == top) << "the wheel back up did not reach the top";
+
+  struct Step {
+    unsigned long key;
+    const char* name;
+  };
+  for (const Step& s : {Step{XK_Page_Down, "PageDown"}, Step{XK_Down, "Down"}, Step{XK_Up, "Up"}}) {
+    SCOPED_TRACE(s.name);
+    const std::vector<uint32_t> before = x11::ScreenPixels(area);
+    ASSERT_TRUE(Key(*program, shown, s.key));
+    EXPECT_TRUE(x11::ScreenPixels(area) != before) << s.name << " did not move the page";
+  }
+  ASSERT_TRUE(Key(*program, shown, XK_End));
+  SaveScreen(shown.Whole(), "news-end");
+  const std::vector<uint32_t> end = x11::ScreenPixels(area);
+  EXPECT_TRUE(end != top);
+  // At the end, further down goes nowhere.
+  ASSERT_TRUE(Key(*program, shown, XK_Page_Down));
+  EXPECT_TRUE(x11::ScreenPixels(area) == end) << "End did not reach the end";
+  ASSERT_TRUE(Key(*program, shown, XK_Home));
+  EXPECT_TRUE(x11::ScreenPixels(area) == top) << "Home did not go back to the top";
+  CloseEndsTheProgramAtOnce(*program, shown);
+}
+
+// Tab goes round the menu's links and the buttons, each showing a focus
+// mark as it gets the focus, and comes back to where it began; Enter on a
+// link follows it and Enter on "Schließen" closes the window.
+TEST_F(VerscoutPages, TabGoesRoundTheLinksAndButtonsAndEnterFollows) {
+  std::unique_ptr<x11::ProgramOnDisplay> program;
+  ShownWindow shown;
+  ASSERT_TRUE(Show(program, shown));
+  const win::RECT whole = shown.Whole();
+  const auto tab = [&](const std::string& name) {
+    x11::TypeText("\t");
+    EXPECT_TRUE(WaitForStillScreen(whole));
+    SaveScreen(whole, "tab-" + name);
+    return x11::ScreenPixels(whole);
+  };
+  // The first link has the focus; each Tab moves the mark on, through the
+  // links to "Schließen", then the page, then the first link again.
+  const std::vector<uint32_t> first = x11::ScreenPixels(whole);
+  std::vector<uint32_t> before = first;
+  for (int link = 1; link <= 6; ++link) {
+    const std::vector<uint32_t> now = tab("link-" + std::to_string(link));
+    EXPECT_TRUE(now != before) << "no focus mark moved to link " << link;
+    before = now;
+  }
+  EXPECT_TRUE(tab("close") != before) << "the mark stayed on the last link";
+  tab("page");
+  EXPECT_TRUE(tab("round") == first) << "Tab did not come round to the first link";
+
+  // Enter on "Neuigkeiten" shows that page.
+  tab("news-link");
+  x11::TypeText("\r");
+  EXPECT_TRUE(RequestSeen("GET", std::string(kPages) + "idxNews.htm")) << "Enter did not follow the link";
+  ASSERT_TRUE(WaitForStillScreen(whole));
+  // The page has the focus now; Shift+Tab goes back to "Schließen", whose
+  // Enter closes the window.
+  x11::TapKeyWith(XK_Shift_L, XK_Tab);
+  ASSERT_TRUE(WaitForStillScreen(whole));
+  SaveScreen(whole, "tab-back-to-close");
+  x11::TypeText("\r");
+  const std::optional<int> end = program->WaitForEnd(8000);
+  ASSERT_TRUE(end.has_value()) << "Enter on \"Schließen\" did not close the window";
+  EXPECT_EQ(*end, 0);
+}
+
 TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   x11::ServerForProgram display;
   ASSERT_TRUE(display.Started()) << display.Error();
@@ -344,6 +487,8 @@ TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_LT(program->CpuMsOver(kIdleStretchMs), kIdleCpuMs);
+  // Nothing moves on the page: the program sleeps until an event comes.
+  EXPECT_LT(program->WakeUpsOver(kIdleStretchMs), kIdleWakeUps);
 
   display.Kill();
   const std::optional<int> end = program->WaitForEnd(5000);

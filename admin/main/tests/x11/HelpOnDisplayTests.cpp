@@ -1,10 +1,13 @@
 // QVAdmin's help in a real window on a private X server: the contents'
 // links are drawn as links, and a click on one shows its page, as a click
 // on "Back to the contents" shows the contents again.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "core/HelpSystem.h"
 #include "forms/App.h"
@@ -17,6 +20,7 @@
 #include "html/KVXHTML.h"
 #include "html/tests/LinkOnScreen.h"
 #include "runtime/TestRenders.h"
+#include "win/Input.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
@@ -92,6 +96,94 @@ TEST_F(HelpOnDisplay, ContentsLinksAreDrawnAsLinksAndAClickShowsTheirPage) {
       return window->Page() == c.page;
     })) << "a click on " << c.href << " left " << window->Page();
   }
+}
+
+// A help folder of two long pages, with links to names within a page and
+// in the other page.
+class LongHelpOnDisplay : public HelpOnDisplay {
+ protected:
+  void SetUp() override {
+    HelpOnDisplay::SetUp();
+    fs::remove(program / "QV_Admin");
+    const fs::path folder = program / "QV_Admin";
+    fs::create_directories(folder);
+    std::string lines;
+    for (int i = 1; i <= 60; ++i) lines += "<p>Line " + std::to_string(i) + " of the page.</p>";
+    std::ofstream(folder / "index.html")
+        << "<html><head><title>Contents</title></head><body><p><a href=\"#last\">To the end</a> "
+           "<a href=\"other.html#part\">To the other part</a></p>"
+        << lines << "<p><a name=\"last\">The end</a></p></body></html>";
+    std::ofstream(folder / "other.html") << "<html><head><title>Other</title></head><body><p>Other page</p>" << lines
+                                         << "<h2><a name=\"part\">The part</a></h2>" << lines << "</body></html>";
+    std::ofstream(folder / "contexts.txt") << "# context page\n";
+  }
+  static int ScrollY() { return View() ? View()->ScrollY() : -1; }
+  // Waits until the view's scroll position answers `done`.
+  static bool ScrollsTo(const std::function<bool(int)>& done) {
+    return x11::SettleUntil([&] { return done(ScrollY()); }, 3000);
+  }
+};
+
+// A page longer than the window shows a vertical bar and follows the
+// wheel and the keys; links to a name scroll to it, in the page and in
+// another page.
+TEST_F(LongHelpOnDisplay, PagesScrollAndLinksFollowNames) {
+  ShowHelp(0, "Main");
+  x11::Settle();
+  const std::shared_ptr<help::HelpWindow> window = help::HelpWindow::Instance();
+  ASSERT_TRUE(x11::IsShown(window->hWnd()));
+  ASSERT_EQ(window->Page(), "index.html");
+  ASSERT_TRUE(View());
+  gdi::OwnedBitmap shown(gdi::CaptureWindow(window->hWnd()));
+  EXPECT_TRUE(gdi::SaveBitmapToPng(shown.Get(), rt::TestRenderPath("qvadmin-help-long.png")));
+
+  // The wheel over the page, then the keys once the page has the focus.
+  win::RECT client;
+  win::GetClientRect(window->hWnd(), &client);
+  const win::POINT origin = x11::ServerOrigin(window->hWnd());
+  const win::POINT middle{origin.x + client.right / 2, origin.y + client.bottom / 2};
+  x11::TurnWheelAtScreen(middle, -2);
+  ASSERT_TRUE(ScrollsTo([](int y) { return y > 0; })) << "the wheel did not scroll the page";
+  x11::TurnWheelAtScreen(middle, 2);
+  ASSERT_TRUE(ScrollsTo([](int y) { return y == 0; }));
+  // Tab from "Contents" (past "Back") reaches the page.
+  x11::Click(window->hWnd(), win::POINT{40, 12});
+  x11::Settle();
+  for (int tabs = 0; tabs < 2 && win::GetFocus() != View()->ViewPort()->hWnd(); ++tabs) {
+    x11::TypeText("\t");
+    x11::Settle();
+  }
+  ASSERT_EQ(win::GetFocus(), View()->ViewPort()->hWnd()) << "Tab does not reach the page";
+  x11::TapKeySymbol(XK_Page_Down);
+  ASSERT_TRUE(ScrollsTo([](int y) { return y > 0; })) << "PageDown did not scroll the page";
+  const int pageDown = ScrollY();
+  x11::TapKeySymbol(XK_End);
+  ASSERT_TRUE(ScrollsTo([pageDown](int y) { return y > pageDown; })) << "End did not scroll the page";
+  x11::TapKeySymbol(XK_Home);
+  ASSERT_TRUE(ScrollsTo([](int y) { return y == 0; })) << "Home did not go back to the top";
+
+  struct Case {
+    const char* href;
+    const char* page;
+  };
+  for (const Case& c : {Case{"#last", "index.html"}, Case{"other.html#part", "other.html"}}) {
+    SCOPED_TRACE(c.href);
+    win::POINT link{};
+    ASSERT_TRUE(LinkCentre(c.href, link));
+    x11::Click(window->hWnd(), link);
+    EXPECT_TRUE(x11::WaitUntil(3000,
+                               [&] {
+                                 x11::Settle();
+                                 return window->Page() == c.page && ScrollY() > 0;
+                               }))
+        << "the link left " << window->Page() << " at " << ScrollY();
+    if (std::string(c.href) == "#last") {
+      x11::TapKeySymbol(XK_Home);
+      ASSERT_TRUE(ScrollsTo([](int y) { return y == 0; }));
+    }
+  }
+  gdi::OwnedBitmap part(gdi::CaptureWindow(window->hWnd()));
+  EXPECT_TRUE(gdi::SaveBitmapToPng(part.Get(), rt::TestRenderPath("qvadmin-help-other-part.png")));
 }
 
 }  // namespace

@@ -209,7 +209,10 @@ TEST_F(AnimationWindowTest, AnOpenedClipSizesTheWindowAndAutoPlaysAtItsFrameRate
   EXPECT_EQ(Send(anim, forms::ACM_ISPLAYING), win::FALSE);
 }
 
-TEST_F(AnimationWindowTest, AHiddenAnimationPlaysOnWithoutRepaintingItsWindow) {
+// Hidden, the clip pauses at its frame (no timer wakes the program) and
+// repaints nothing; shown again, it is repainted, and its next drawing
+// plays on from there.
+TEST_F(AnimationWindowTest, AHiddenAnimationPausesWithoutRepaintingItsWindowAndPlaysOnWhenShown) {
   static int paints = 0;
   win::SetWindowLongA(parent, win::GWL_WNDPROC,
                       reinterpret_cast<win::LONG_PTR>(+[](win::HWND h, uint32_t m, win::WPARAM w, win::LPARAM l) {
@@ -226,11 +229,15 @@ TEST_F(AnimationWindowTest, AHiddenAnimationPlaysOnWithoutRepaintingItsWindow) {
   Elapse(100);
   Elapse(100);
   EXPECT_EQ(paints, 0);
-  EXPECT_EQ(Shown(anim), kRed);
-  // Shown again, it is repainted.
+  EXPECT_EQ(Shown(anim), kGreen);
+  EXPECT_EQ(Send(anim, forms::ACM_ISPLAYING), win::TRUE);
+  // Shown again, it is repainted; drawn (as its form draws it), it plays on.
   win::ShowWindow(parent, win::SW_SHOW);
   win::DoEvents();
   EXPECT_EQ(paints, 1);
+  EXPECT_EQ(Shown(anim), kGreen);
+  Elapse(100);
+  EXPECT_EQ(Shown(anim), kBlue);
 }
 
 TEST_F(AnimationWindowTest, PlayRunsARangeAsOftenAsAskedAndStopsOnItsLastFrame) {

@@ -133,6 +133,20 @@ TEST_F(WebBrowserTest, TheMouseReachesThePageWindowFirstAndThenTheView) {
   EXPECT_EQ(View().mouse, (std::vector<uint32_t>{win::WM_MOUSEMOVE, win::WM_LBUTTONDOWN, win::WM_LBUTTONUP}));
 }
 
+// A page view that leaves the wheel to its parent (as a window does by
+// default) hands it up to the browser: the browser must not send it down
+// again, or the two would pass it to and fro until the stack is gone.
+TEST_F(WebBrowserTest, TheWheelReachesTheViewOnceAndNeverComesBack) {
+  Load("about:blank");
+  win::RECT r;
+  win::GetWindowRect(browser->hWnd(), &r);
+  const win::POINT inside{r.left + 40, r.top + 30};
+  win::RouteMouseMove(inside);
+  View().mouse.clear();
+  win::RouteMouseWheel(inside, -2 * win::WHEEL_DELTA);
+  EXPECT_EQ(View().mouse, (std::vector<uint32_t>{win::WM_MOUSEWHEEL}));
+}
+
 TEST(WebAddressTest, LinksResolveAgainstTheirDocument) {
   struct Case {
     const char* base;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -78,11 +79,32 @@ class ProgramOnDisplay {
     return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
   }
 
+  // The context switches of all its threads so far.
+  int64_t ContextSwitches() const {
+    int64_t total = 0;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", ignored)) {
+      std::ifstream in(task.path() / "status");
+      for (std::string line; std::getline(in, line);) {
+        if (line.find("ctxt_switches:") != std::string::npos) total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+    return total;
+  }
+
   // Processor time used over `ms` of wall time, in milliseconds.
   int64_t CpuMsOver(int ms) const {
     const int64_t before = CpuMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return CpuMs() - before;
+  }
+
+  // How often the process woke up (its threads' context switches, given
+  // up or taken) over `ms` of wall time.
+  int64_t WakeUpsOver(int ms) const {
+    const int64_t before = ContextSwitches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return ContextSwitches() - before;
   }
 
   // Waits up to `ms` for the end; its exit code (128 + the signal when a
