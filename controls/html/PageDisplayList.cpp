@@ -113,6 +113,25 @@ std::vector<PageBox> PageDisplayList::Recolour(int32_t link, uint32_t color) {
   return boxes;
 }
 
+std::map<int32_t, std::vector<PageBox>> PageDisplayList::LinkPieces() const {
+  std::map<int32_t, std::vector<PageBox>> pieces;
+  for (const Op& op : m_ops) {
+    if (op.What != Kind::Text || op.Link == kNoLink) continue;
+    const PageBox cell{op.X1, op.Y1, op.X2, op.Y2};
+    std::vector<PageBox>& boxes = pieces[op.Link];
+    // A text beside the last piece (on its line) widens it; one on another
+    // line starts a piece, unless it is a blank.
+    if (!boxes.empty() && cell.Top < boxes.back().Bottom && boxes.back().Top < cell.Bottom) {
+      PageBox& piece = boxes.back();
+      piece = {std::min(piece.Left, cell.Left), std::min(piece.Top, cell.Top), std::max(piece.Right, cell.Right),
+               std::max(piece.Bottom, cell.Bottom)};
+    } else if (m_texts[static_cast<size_t>(op.Data)].find_first_not_of(' ') != std::string::npos) {
+      boxes.push_back(cell);
+    }
+  }
+  return pieces;
+}
+
 void PageDisplayList::DrawBackground(gdi::DrawingSurface& target, int64_t left, int64_t top, int64_t pageWidth,
                                      int64_t pageHeight) const {
   const PageBackground& b = Background;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "gdi/SysColors.h"
+#include "html/HtmlSource.h"
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
 
@@ -48,8 +49,9 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
     }
     if (!body || hidden) continue;
     for (std::string word : e.Words) {
-      for (size_t at = word.find("&nbsp;"); at != std::string::npos; at = word.find("&nbsp;", at + 1))
-        word.replace(at, 6, " ");
+      for (size_t at = word.find(html::kNoBreakBlank); at != std::string::npos;
+           at = word.find(html::kNoBreakBlank, at + 1))
+        word.replace(at, html::kNoBreakBlank.size(), " ");
       if (word.find_first_not_of(' ') != std::string::npos) words.push_back(word);
     }
   }
