@@ -5,6 +5,7 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/Owned.h"
+#include "gdi/Text.h"
 #include "services/CGradient.h"
 
 namespace kvctl2::html {
@@ -191,17 +192,18 @@ void PageDisplayList::DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t 
       const gdi::SurfaceFont& font = m_fonts[static_cast<size_t>(op.Font)];
       if (!(target.Font() == font)) target.SetFont(font);
       target.SetForeColor(op.Color);
-      target.SetCurrentX(static_cast<double>(op.X1 - left));
-      target.SetCurrentY(static_cast<double>(op.Y1 - top));
+      // Straight onto the target's device context, in its font and colour:
+      // a text of one line at a pixel position (the pen is not needed after it).
+      const gdi::HDC hdc = target.hDC();
+      const int x = static_cast<int>(Near(op.X1 - left)), y = static_cast<int>(Near(op.Y1 - top));
       if (op.ClipLeft == kNoClipLeft && op.ClipRight == kNoClipRight) {
-        target.Print(m_texts[static_cast<size_t>(op.Data)], false);
+        gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
         break;
       }
-      const gdi::HDC hdc = target.hDC();
       const int saved = gdi::SaveDC(hdc);
       gdi::IntersectClipRect(hdc, static_cast<int>(Near(op.ClipLeft - left)), 0,
                              static_cast<int>(Near(op.ClipRight - left)), target.PixelHeight());
-      target.Print(m_texts[static_cast<size_t>(op.Data)], false);
+      gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
       gdi::RestoreDC(hdc, saved);
       break;
     }
