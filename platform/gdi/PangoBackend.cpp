@@ -76,6 +76,7 @@ class PangoBackend final : public FontBackend {
 
   int TextWidth(const LOGFONT& font, std::string_view text) override {
     std::lock_guard lock(m_mutex);
+    if (IsPrintableAscii(text)) return ShapedWidth(font, text);
     SetLayout(font, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
@@ -184,6 +185,40 @@ class PangoBackend final : public FontBackend {
     tm.tmUnderlined = font.lfUnderline;
     tm.tmStruckOut = font.lfStrikeOut;
     return tm;
+  }
+
+  // Text of printable ASCII only: no tab, no line break, no character
+  // that needs another font or a direction of its own.
+  static bool IsPrintableAscii(std::string_view text) {
+    for (const char c : text) {
+      if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+  }
+
+  // The width of one line of printable ASCII as a layout gives it, from
+  // the shaped glyphs alone: the text's items shaped in the layout's font
+  // and context, their advances added up and rounded up to a whole pixel.
+  // A layout would also find line breaks and build lines, which a single
+  // line of such text does not need.
+  int ShapedWidth(const LOGFONT& font, std::string_view text) {
+    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc.ptr));
+    GList* items = pango_itemize(m_context, text.data(), 0, static_cast<int>(text.size()), attrs, nullptr);
+    pango_attr_list_unref(attrs);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    int width = 0;
+    for (GList* l = items; l != nullptr; l = l->next) {
+      PangoItem* item = static_cast<PangoItem*>(l->data);
+      pango_shape_full(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
+                       &item->analysis, glyphs);
+      width += pango_glyph_string_get_width(glyphs);
+      pango_item_free(item);
+    }
+    g_list_free(items);
+    pango_glyph_string_free(glyphs);
+    return PANGO_PIXELS_CEIL(width);
   }
 
   void SetLayout(const LOGFONT& font, std::string_view text) {
