@@ -7,6 +7,8 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -196,28 +198,68 @@ class PangoBackend final : public FontBackend {
     return true;
   }
 
+  // How pango itemizes printable ASCII in a font: in a font that has all
+  // of it, one item whose analysis depends only on whether the text holds
+  // a letter (script Latin) or not (Common). Worked out once per font from
+  // two probes; `single` is false for a font that lacks some of it.
+  struct AsciiItems {
+    bool single = false;
+    ItemOwner letters;
+    ItemOwner others;
+  };
+
+  // The one item of the probe in the font; null when it takes more.
+  PangoItem* OnlyItem(const PangoFontDescription* desc, std::string_view probe) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc));
+    GList* items = pango_itemize(m_context, probe.data(), 0, static_cast<int>(probe.size()), attrs, nullptr);
+    pango_attr_list_unref(attrs);
+    PangoItem* only = items != nullptr && items->next == nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
+    if (only == nullptr) g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
+    else g_list_free(items);
+    return only;
+  }
+
+  const AsciiItems& AsciiItemsOf(const LOGFONT& font, const PangoFontDescription* desc) {
+    auto [it, added] = m_asciiItems.try_emplace(std::make_tuple(font.lfFaceName, font.lfHeight, font.lfWeight, font.lfItalic));
+    AsciiItems& items = it->second;
+    if (!added) return items;
+    std::string letters, others;
+    for (char c = 0x20; c <= 0x7E; ++c) (std::isalpha(static_cast<unsigned char>(c)) ? letters : others) += c;
+    items.letters.ptr = OnlyItem(desc, others + letters);
+    items.others.ptr = OnlyItem(desc, others);
+    items.single = items.letters.ptr != nullptr && items.others.ptr != nullptr;
+    return items;
+  }
+
   // The width of one line of printable ASCII as a layout gives it, from
-  // the shaped glyphs alone: the text's items shaped in the layout's font
-  // and context, their advances added up and rounded up to a whole pixel.
-  // A layout would also find line breaks and build lines, which a single
-  // line of such text does not need.
+  // the shaped glyphs alone: the text shaped as pango itemizes it, the
+  // advances added up and rounded up to a whole pixel. A layout would
+  // also find line breaks and build lines, which a single line of such
+  // text does not need.
   int ShapedWidth(const LOGFONT& font, std::string_view text) {
     FontDescriptionOwner desc(Describe(font, EmPixels(font)));
+    const AsciiItems& ascii = AsciiItemsOf(font, desc.ptr);
+    GlyphStringOwner glyphs(pango_glyph_string_new());
+    const int length = static_cast<int>(text.size());
+    if (ascii.single) {
+      const bool letter = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+      const PangoItem* item = letter ? ascii.letters.ptr : ascii.others.ptr;
+      pango_shape_full(text.data(), length, text.data(), length, &item->analysis, glyphs.ptr);
+      return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
+    }
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc.ptr));
-    GList* items = pango_itemize(m_context, text.data(), 0, static_cast<int>(text.size()), attrs, nullptr);
+    GList* items = pango_itemize(m_context, text.data(), 0, length, attrs, nullptr);
     pango_attr_list_unref(attrs);
-    PangoGlyphString* glyphs = pango_glyph_string_new();
     int width = 0;
     for (GList* l = items; l != nullptr; l = l->next) {
       PangoItem* item = static_cast<PangoItem*>(l->data);
-      pango_shape_full(text.data() + item->offset, item->length, text.data(), static_cast<int>(text.size()),
-                       &item->analysis, glyphs);
-      width += pango_glyph_string_get_width(glyphs);
+      pango_shape_full(text.data() + item->offset, item->length, text.data(), length, &item->analysis, glyphs.ptr);
+      width += pango_glyph_string_get_width(glyphs.ptr);
       pango_item_free(item);
     }
     g_list_free(items);
-    pango_glyph_string_free(glyphs);
     return PANGO_PIXELS_CEIL(width);
   }
 
@@ -242,6 +284,7 @@ class PangoBackend final : public FontBackend {
   PangoContext* m_drawingContext = nullptr;
   std::unique_ptr<GlyphPlacement> m_placement;
   std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, TEXTMETRIC> m_metrics;
+  std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, AsciiItems> m_asciiItems;
 };
 
 PangoBackend& Instance() {
