@@ -250,8 +250,8 @@ int Document::FindAncestor(int index, int32_t type) const {
     for (size_t i = 0; i < Elements.size(); ++i) {
       const int parent = GetParentElement(Elements, static_cast<int>(i));
       if (parent < 0) continue;
-      nearest[i] = Elements[static_cast<size_t>(parent)].ElementType == type ? parent
-                                                                             : nearest[static_cast<size_t>(parent)];
+      nearest[i] =
+          Elements[static_cast<size_t>(parent)].ElementType == type ? parent : nearest[static_cast<size_t>(parent)];
     }
   }
   return nearest[static_cast<size_t>(index)];

@@ -110,7 +110,7 @@ std::string CharacterOfReference(int64_t number) {
 // capitals too.
 std::pair<std::string, size_t> NamedReference(std::string_view text) {
   // The Latin-1 names, for the characters 160 to 255 in order.
-static constexpr std::array<std::string_view, 96> kLatin1{
+  static constexpr std::array<std::string_view, 96> kLatin1{
       "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
       "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
       "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
@@ -121,18 +121,17 @@ static constexpr std::array<std::string_view, 96> kLatin1{
       "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
       "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
   static const std::map<std::string_view, char32_t, std::less<>> kOthers{
-      {"apos", U'\''},
-      {"euro", U'\u20AC'},   {"ndash", U'\u2013'},  {"mdash", U'\u2014'},  {"hellip", U'\u2026'}, {"lsquo", U'\u2018'},
-      {"rsquo", U'\u2019'},  {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},  {"bdquo", U'\u201E'},
-      {"bull", U'\u2022'},   {"trade", U'\u2122'},  {"dagger", U'\u2020'}, {"Dagger", U'\u2021'}, {"permil", U'\u2030'},
-      {"lsaquo", U'\u2039'}, {"rsaquo", U'\u203A'}, {"OElig", U'\u0152'},  {"oelig", U'\u0153'},  {"Scaron", U'\u0160'},
-      {"scaron", U'\u0161'}, {"Yuml", U'\u0178'},   {"fnof", U'\u0192'},   {"circ", U'\u02C6'},   {"tilde", U'\u02DC'},
-      {"ensp", U'\u2002'},   {"emsp", U'\u2003'},   {"thinsp", U'\u2009'}, {"minus", U'\u2212'},  {"larr", U'\u2190'},
-      {"uarr", U'\u2191'},   {"rarr", U'\u2192'},   {"darr", U'\u2193'},   {"harr", U'\u2194'},   {"le", U'\u2264'},
-      {"ge", U'\u2265'},     {"ne", U'\u2260'},     {"infin", U'\u221E'}};
+      {"apos", U'\''},       {"euro", U'\u20AC'},   {"ndash", U'\u2013'},  {"mdash", U'\u2014'},  {"hellip", U'\u2026'},
+      {"lsquo", U'\u2018'},  {"rsquo", U'\u2019'},  {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},
+      {"bdquo", U'\u201E'},  {"bull", U'\u2022'},   {"trade", U'\u2122'},  {"dagger", U'\u2020'}, {"Dagger", U'\u2021'},
+      {"permil", U'\u2030'}, {"lsaquo", U'\u2039'}, {"rsaquo", U'\u203A'}, {"OElig", U'\u0152'},  {"oelig", U'\u0153'},
+      {"Scaron", U'\u0160'}, {"scaron", U'\u0161'}, {"Yuml", U'\u0178'},   {"fnof", U'\u0192'},   {"circ", U'\u02C6'},
+      {"tilde", U'\u02DC'},  {"ensp", U'\u2002'},   {"emsp", U'\u2003'},   {"thinsp", U'\u2009'}, {"minus", U'\u2212'},
+      {"larr", U'\u2190'},   {"uarr", U'\u2191'},   {"rarr", U'\u2192'},   {"darr", U'\u2193'},   {"harr", U'\u2194'},
+      {"le", U'\u2264'},     {"ge", U'\u2265'},     {"ne", U'\u2260'},     {"infin", U'\u221E'}};
   static const std::map<std::string_view, char32_t, std::less<>> kMarkup{
-      {"amp", U'&'}, {"lt", U'<'},   {"gt", U'>'},        {"quot", U'"'},
-      {"AMP", U'&'}, {"LT", U'<'},   {"GT", U'>'},        {"QUOT", U'"'}, {"COPY", U'\u00A9'}, {"REG", U'\u00AE'}};
+      {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'},   {"quot", U'"'},      {"AMP", U'&'},
+      {"LT", U'<'},  {"GT", U'>'}, {"QUOT", U'"'}, {"COPY", U'\u00A9'}, {"REG", U'\u00AE'}};
   auto isAlnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
   // The longest name is six letters.
   size_t end = 1;

@@ -215,13 +215,16 @@ class PangoBackend final : public FontBackend {
     GList* items = pango_itemize(m_context, probe.data(), 0, static_cast<int>(probe.size()), attrs, nullptr);
     pango_attr_list_unref(attrs);
     PangoItem* only = items != nullptr && items->next == nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
-    if (only == nullptr) g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
-    else g_list_free(items);
+    if (only == nullptr)
+      g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
+    else
+      g_list_free(items);
     return only;
   }
 
   const AsciiItems& AsciiItemsOf(const LOGFONT& font, const PangoFontDescription* desc) {
-    auto [it, added] = m_asciiItems.try_emplace(std::make_tuple(font.lfFaceName, font.lfHeight, font.lfWeight, font.lfItalic));
+    auto [it, added] =
+        m_asciiItems.try_emplace(std::make_tuple(font.lfFaceName, font.lfHeight, font.lfWeight, font.lfItalic));
     AsciiItems& items = it->second;
     if (!added) return items;
     std::string letters, others;
@@ -243,7 +246,8 @@ class PangoBackend final : public FontBackend {
     GlyphStringOwner glyphs(pango_glyph_string_new());
     const int length = static_cast<int>(text.size());
     if (ascii.single) {
-      const bool letter = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+      const bool letter =
+          std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
       const PangoItem* item = letter ? ascii.letters.ptr : ascii.others.ptr;
       pango_shape_full(text.data(), length, text.data(), length, &item->analysis, glyphs.ptr);
       return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));

@@ -162,9 +162,11 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
     std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"<b>a&#65;b</b>", {"aAb"}},      {"<b>x&#1234;y</b>", {"x\u04D2y"}},
+      {"<b>a&#65;b</b>", {"aAb"}},
+      {"<b>x&#1234;y</b>", {"x\u04D2y"}},
       {"<b>&#65 ;</b>", {"A;"}},  // the character after the digits is swallowed
-      {"<b> a  b</b>", {"", "a", "b"}}, {"<b>\r\n</b>", {"", ""}},
+      {"<b> a  b</b>", {"", "a", "b"}},
+      {"<b>\r\n</b>", {"", ""}},
       // A reference beyond the code page shows the character it names
       // (browsers do the same); one that names no character is dropped,
       // the run stays.
@@ -221,8 +223,8 @@ TEST(HtmlParser, AClosingTagEndsItsOwnElementAndOnlyThat) {
   EXPECT_EQ(e[3].Parent, 2);
   EXPECT_EQ(e[4].Parent, 3);
   EXPECT_EQ(e[3].ChildCount, 1);
-  EXPECT_EQ(e[3].Children, (std::vector<int32_t>{4}));     // the closing B ends I's list with B's
-  EXPECT_EQ(e[2].Children, (std::vector<int32_t>{3, 5}));  // and stays recorded in B
+  EXPECT_EQ(e[3].Children, (std::vector<int32_t>{4}));        // the closing B ends I's list with B's
+  EXPECT_EQ(e[2].Children, (std::vector<int32_t>{3, 5}));     // and stays recorded in B
   EXPECT_EQ(e[1].Children, (std::vector<int32_t>{2, 6, 7}));  // the closing I has nothing left to end
   EXPECT_EQ(e[6].ElementType, et::Em + 1);  // it still ends the italics that the closing B left on
   EXPECT_EQ(e[0].ChildCount, 2);            // BODY and the closing HTML (an ordinary tag)

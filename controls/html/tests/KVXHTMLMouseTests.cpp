@@ -176,8 +176,8 @@ TEST_F(ViewportMouse, EveryWordOfALinkThatWrapsIsPartOfIt) {
       "<P>Wrapping: xxxxxxxxxxxxxxxxxxxxxxxx yyyyyyyyyy <A HREF=\"sec3.html\">wrapfirst wrapsecond wrapthird "
       "wrapfourth wrapfifth</A> after.</P><P><A HREF=\"one.html\">one two three four five six seven eight nine ten "
       "eleven twelve thirteen fourteen</A> outside</P>");
-  std::map<std::string, int> linkOf{{"wrapfirst", 0}, {"wrapsecond", 0}, {"wrapthird", 0}, {"wrapfourth", 0},
-                                    {"wrapfifth", 0}};
+  std::map<std::string, int> linkOf{
+      {"wrapfirst", 0}, {"wrapsecond", 0}, {"wrapthird", 0}, {"wrapfourth", 0}, {"wrapfifth", 0}};
   for (const char* w : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
                         "twelve", "thirteen", "fourteen"})
     linkOf[w] = 1;

@@ -60,10 +60,13 @@ TEST(RenderPage, TextRunsFlowAcrossInlineTags) {
       {"a <b>b</b>c", "c", 25, 4},   // written right after the closing B: no blank
       {"a <b>b</b> c", "c", 32, 4},  // one blank in the source: one blank drawn
       {"a<br/>b", "b", 4, 21},       // BR with a slash breaks the line as BR does
-      {"H<sub>2</sub>O", "O", 18, 4}, {"x<script>hidden</script>y", "y", 11, 4},
-      {"a&nbsp;b c", "a b", 4, 4},    {"a&NBSP;b", "a&NBSP;b", 4, 4},
+      {"H<sub>2</sub>O", "O", 18, 4},
+      {"x<script>hidden</script>y", "y", 11, 4},
+      {"a&nbsp;b c", "a b", 4, 4},
+      {"a&NBSP;b", "a&NBSP;b", 4, 4},
       // What a reference gives is text: the source writes the text "&nbsp;".
-      {"Write &amp;nbsp; for", "&nbsp;", 46, 4}, {"&copy 2024", "\u00A9", 4, 4},
+      {"Write &amp;nbsp; for", "&nbsp;", 46, 4},
+      {"&copy 2024", "\u00A9", 4, 4},
   };
   for (const Placed& c : cases) ExpectPlaced(c);
   TestView view;
@@ -74,7 +77,8 @@ TEST(RenderPage, TextRunsFlowAcrossInlineTags) {
 TEST(RenderPage, AnUnderlineStartsUnderItsFirstWord) {
   TestView view;
   const auto drawn = view.Drawn("<P>Strasse, <U>Oeffnungszeiten</U>, done</P>");
-  const testing::DrawnText before = TestView::Find(drawn, "Strasse,"), underlined = TestView::Find(drawn, "Oeffnungszeiten");
+  const testing::DrawnText before = TestView::Find(drawn, "Strasse,"),
+                           underlined = TestView::Find(drawn, "Oeffnungszeiten");
   ASSERT_NE(underlined.x, -1);
   ASSERT_EQ(underlined.x, before.Right() + 7);
   // The blank between them shows nothing; the word is underlined.

@@ -51,9 +51,9 @@ TEST(TextPlacement, ALineBreakInsideATagSeparatesLikeABlank) {
     TestView view(600, 300);
     const auto page = view.Drawn("<HTML><BODY" + b + "><P>Hello world</P></BODY></HTML>");
     EXPECT_NE(TestView::Find(page, "Hello").x, -1) << "after <BODY" << b;
-    const auto table = view.Drawn("<BODY" + b + "CLASS=\"BOOK\"" + b + "BGCOLOR=\"#FFFFFF\"" + b + "><TABLE" + b +
-                                  "BORDER=1><TR" + b + "><TD" + b + ">one</TD><TD>two</TD></TR></TABLE><H1" + b +
-                                  ">Heading</H1>");
+    const auto table =
+        view.Drawn("<BODY" + b + "CLASS=\"BOOK\"" + b + "BGCOLOR=\"#FFFFFF\"" + b + "><TABLE" + b + "BORDER=1><TR" + b +
+                   "><TD" + b + ">one</TD><TD>two</TD></TR></TABLE><H1" + b + ">Heading</H1>");
     const DrawnText one = TestView::Find(table, "one"), two = TestView::Find(table, "two"),
                     heading = TestView::Find(table, "Heading");
     ASSERT_NE(one.x, -1) << b;

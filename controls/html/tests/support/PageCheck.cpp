@@ -57,7 +57,8 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
   while (pos < source.size()) {
     // A "<" that starts a tag: before a letter, "/", "!" or "?".
     size_t lt = source.find('<', pos);
-    while (lt != std::string::npos && lt + 1 < source.size() && !std::isalpha(static_cast<unsigned char>(source[lt + 1])) &&
+    while (lt != std::string::npos && lt + 1 < source.size() &&
+           !std::isalpha(static_cast<unsigned char>(source[lt + 1])) &&
            std::string_view("/!?").find(source[lt + 1]) == std::string_view::npos)
       lt = source.find('<', lt + 1);
     if (body && !hidden) addWords(std::string_view(source).substr(pos, lt == std::string::npos ? lt : lt - pos));
@@ -66,7 +67,8 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
     const size_t end = comment ? source.find("-->", lt) : source.find('>', lt);
     if (end == std::string::npos) break;
     std::string name;
-    for (size_t i = lt + 1; i < end && (std::isalnum(static_cast<unsigned char>(source[i])) || (i == lt + 1 && source[i] == '/')); ++i)
+    for (size_t i = lt + 1;
+         i < end && (std::isalnum(static_cast<unsigned char>(source[i])) || (i == lt + 1 && source[i] == '/')); ++i)
       name += upper(source[i]);
     body = body || name == "BODY" || name == "NOFRAMES";
     if (name == "SCRIPT" || name == "STYLE") hidden = true;

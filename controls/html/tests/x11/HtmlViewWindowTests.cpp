@@ -14,8 +14,8 @@
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
 #include "win/DisplayBackend.h"
-#include "win/Window.h"
 #include "win/MessageQueue.h"
+#include "win/Window.h"
 #include "win/X11Testing.h"
 
 namespace kvctl2 {
