@@ -90,7 +90,10 @@ class PangoBackend final : public FontBackend {
     PixelBuffer& target = canvas.Target();
     if (target.pixels.empty()) return;
     TEXTMETRIC tm = MetricsLocked(font);
-    SetLayout(font, text);
+    // Printable ASCII is shaped as a layout would shape it, without the layout.
+    GlyphStringOwner glyphs(pango_glyph_string_new());
+    const PangoItem* item = IsPrintableAscii(text) ? ShapeAscii(font, text, glyphs.ptr) : nullptr;
+    if (item == nullptr) SetLayout(font, text);
     SurfaceOwner surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pixels.data()),
                                                              CAIRO_FORMAT_ARGB32, target.width, target.height,
                                                              target.width * 4));
@@ -100,7 +103,10 @@ class PangoBackend final : public FontBackend {
       cairo_rectangle(cr.ptr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
       cairo_clip(cr.ptr);
       cairo_set_source_rgb(cr.ptr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-      m_placement->Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
+      if (item != nullptr)
+        m_placement->Show(cr.ptr, {{item->analysis.font, glyphs.ptr}}, x, top + tm.tmAscent);
+      else
+        m_placement->Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
     }
     cairo_surface_flush(surface.ptr);
   }
@@ -189,9 +195,10 @@ class PangoBackend final : public FontBackend {
     return tm;
   }
 
-  // Text of printable ASCII only: no tab, no line break, no character
+  // Text of printable ASCII only (and some of it): no tab, no line break, no character
   // that needs another font or a direction of its own.
   static bool IsPrintableAscii(std::string_view text) {
+    if (text.empty()) return false;  // pango shapes no empty text
     for (const char c : text) {
       if (c < 0x20 || c > 0x7E) return false;
     }
@@ -235,23 +242,31 @@ class PangoBackend final : public FontBackend {
     return items;
   }
 
+  // Printable ASCII in a font that has all of it shaped into `glyphs` as
+  // pango itemizes and shapes it in a layout; the item it takes, null for
+  // a font that lacks some of it.
+  const PangoItem* ShapeAscii(const LOGFONT& font, std::string_view text, PangoGlyphString* glyphs) {
+    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
+    const AsciiItems& ascii = AsciiItemsOf(font, desc.ptr);
+    if (!ascii.single) return nullptr;
+    const bool letter =
+        std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    const PangoItem* item = letter ? ascii.letters.ptr : ascii.others.ptr;
+    const int length = static_cast<int>(text.size());
+    pango_shape_full(text.data(), length, text.data(), length, &item->analysis, glyphs);
+    return item;
+  }
+
   // The width of one line of printable ASCII as a layout gives it, from
   // the shaped glyphs alone: the text shaped as pango itemizes it, the
   // advances added up and rounded up to a whole pixel. A layout would
   // also find line breaks and build lines, which a single line of such
   // text does not need.
   int ShapedWidth(const LOGFONT& font, std::string_view text) {
-    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
-    const AsciiItems& ascii = AsciiItemsOf(font, desc.ptr);
     GlyphStringOwner glyphs(pango_glyph_string_new());
+    if (ShapeAscii(font, text, glyphs.ptr) != nullptr) return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
+    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
     const int length = static_cast<int>(text.size());
-    if (ascii.single) {
-      const bool letter =
-          std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-      const PangoItem* item = letter ? ascii.letters.ptr : ascii.others.ptr;
-      pango_shape_full(text.data(), length, text.data(), length, &item->analysis, glyphs.ptr);
-      return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
-    }
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc.ptr));
     GList* items = pango_itemize(m_context, text.data(), 0, length, attrs, nullptr);
