@@ -264,7 +264,8 @@ class PangoBackend final : public FontBackend {
   // text does not need.
   int ShapedWidth(const LOGFONT& font, std::string_view text) {
     GlyphStringOwner glyphs(pango_glyph_string_new());
-    if (ShapeAscii(font, text, glyphs.ptr) != nullptr) return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
+    if (ShapeAscii(font, text, glyphs.ptr) != nullptr)
+      return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
     FontDescriptionOwner desc(Describe(font, EmPixels(font)));
     const int length = static_cast<int>(text.size());
     PangoAttrList* attrs = pango_attr_list_new();
