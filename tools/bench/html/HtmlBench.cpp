@@ -1,8 +1,8 @@
 // The HTML view against litehtml, side by side in one run:
 // - fixed metrics: generated documents of 4, 16 and 32 KB laid out and
-//   drawn by the view (Text
-//   assignment: parse, measure, draw) and laid out by litehtml with a
-//   fixed-metrics host, so fonts do not enter the comparison;
+//   drawn by the view (Text assignment: parse, measure, draw) and laid out
+//   by litehtml with a fixed-metrics host, so fonts do not enter the
+//   comparison;
 // - real fonts: the 40 KB release notes (page-40k.html beside the program)
 //   in a view of 1000 x 700 pixels: parse, lay out and draw what the view
 //   shows, by the view (a Text assignment) and by litehtml (parse, render
