@@ -140,6 +140,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     const uint32_t startColor = m_page.ForeColor();
     const int32_t startColorLink = m_page.ColorLink();
     const bool startLinkPending = m_linkPending;
+    const bool startUnderlinePending = m_underlinePending;
     const Long lineIndent = E(first).OffsetX;
     // The run goes on after what already stands on the pen's line, or
     // starts a line of its own (also where the pen stands at a cell's
@@ -237,6 +238,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     // Between the passes: the drawing meets the inline tags with the font
     // in force at the start of the run.
     m_linkPending = startLinkPending;
+    m_underlinePending = startUnderlinePending;
     m_page.SetFont(startFont);
     m_page.SetForeColor(startColor, startColorLink);
 
