@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "html/HtmlDocument.h"
+#include "html/HtmlSource.h"
 
 namespace kvctl2::html {
 
 namespace {
 
 namespace et = htmlElementType;
-
-constexpr size_t kMaxElements = 32767;
 
 bool IsContainer(int32_t type) {
   switch (type) {
@@ -130,7 +129,7 @@ class ElementList {
     out.reserve(m_pool.size());
     for (int node = m_first; node >= 0; node = Next(node)) {
       out.push_back(std::move(m_pool[static_cast<size_t>(m_element[static_cast<size_t>(node)])]));
-      out.back().Index = static_cast<int16_t>(out.size() - 1);
+      out.back().Index = static_cast<int32_t>(out.size() - 1);
     }
     return out;
   }
@@ -251,14 +250,14 @@ void BuildHierarchy(std::vector<HTMLElement>& elements) {
   // The open child lists, innermost last: the parent and its count so far.
   struct OpenList {
     size_t parent;
-    int16_t count;
+    int32_t count;
   };
   std::vector<OpenList> open{{0, 0}};
   std::array<int, kTypeCount> openOfType{};  // open containers by type
   auto typeOf = [&elements](size_t i) { return static_cast<size_t>(elements[i].ElementType); };
   auto append = [&elements](OpenList& list, size_t i) {
     HTMLElement& parent = elements[list.parent];
-    parent.Children.push_back(static_cast<int16_t>(i));
+    parent.Children.push_back(static_cast<int32_t>(i));
     elements[i].Parent = parent.Index;
     elements[i].ChildSlot = list.count;
   };

@@ -97,11 +97,11 @@ struct HTMLElement {
   int32_t VAlign = 0;
   int32_t BgColor = 0;
   // The tree over the array.
-  int16_t ChildCount = 0;
-  std::vector<int16_t> Children;  // may hold the closer that ended the list beyond ChildCount
-  int16_t Parent = 0;
-  int16_t ChildSlot = 0;
-  int16_t Index = 0;
+  int32_t ChildCount = 0;
+  std::vector<int32_t> Children;  // may hold the closer that ended the list beyond ChildCount
+  int32_t Parent = 0;
+  int32_t ChildSlot = 0;
+  int32_t Index = 0;
 };
 
 }  // namespace kvctl2

@@ -243,15 +243,15 @@ void Document::BuildTree() {
 int Document::FindAncestor(int index, int32_t type) const {
   if (index < 0 || index >= Count()) return -1;
   auto [it, made] = m_ancestors.try_emplace(type);
-  std::vector<int16_t>& nearest = it->second;
+  std::vector<int32_t>& nearest = it->second;
   if (made) {
     // A parent comes before its children: one walk in index order.
     nearest.assign(Elements.size(), -1);
     for (size_t i = 0; i < Elements.size(); ++i) {
       const int parent = GetParentElement(Elements, static_cast<int>(i));
       if (parent < 0) continue;
-      nearest[i] = Elements[static_cast<size_t>(parent)].ElementType == type ? static_cast<int16_t>(parent)
-                                                                             : nearest[static_cast<size_t>(parent)];
+      nearest[i] =
+          Elements[static_cast<size_t>(parent)].ElementType == type ? parent : nearest[static_cast<size_t>(parent)];
     }
   }
   return nearest[static_cast<size_t>(index)];

@@ -27,8 +27,8 @@ struct ParseSettings {
 
 struct Document {
   std::vector<HTMLElement> Elements;
-  std::vector<int16_t> Anchors;    // indexes of the A elements, with EnableAnchors only
-  int16_t BodyIndex = 0;           // the last BODY or NOFRAMES; 0 when there is none
+  std::vector<int32_t> Anchors;    // indexes of the A elements, with EnableAnchors only
+  int32_t BodyIndex = 0;           // the last BODY or NOFRAMES; 0 when there is none
   uint32_t PageColor = 0;          // BackColor, or BGCOLOR of BODY
   bool PageColorFromBody = false;  // BODY gave BGCOLOR: a new BackColor leaves the page colour
   std::string BackgroundSource;    // BACKGROUND of the last tag that has one
@@ -42,7 +42,7 @@ struct Document {
   int FindAncestor(int index, int32_t type) const;
 
  private:
-  mutable std::map<int32_t, std::vector<int16_t>> m_ancestors;  // by type: each element's nearest, -1 for none
+  mutable std::map<int32_t, std::vector<int32_t>> m_ancestors;  // by type: each element's nearest, -1 for none
 };
 
 // Builds the document from the normalised source: tokenize, classify,

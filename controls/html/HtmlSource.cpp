@@ -13,14 +13,25 @@ namespace kvctl2::html {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// Positions in the source and element indexes are 16-bit: the tokenizer
-// stops where either would pass this.
-constexpr size_t kMaxPosition = 32767;
-constexpr size_t kMaxElements = 32767;
+// What the tokenizer takes of a page, to bound the memory a page can
+// take: far beyond any real page. Where it stops, a last paragraph says
+// that the rest is not shown.
+constexpr size_t kMaxSourceBytes = size_t{4} << 20;
+constexpr std::string_view kCutNotice = "The rest of this page is not shown (it is longer than 4 MB).";
 // A character reference's number from here on names no character.
 constexpr int64_t kNoCharacter = 0x110000;
 
 bool Contains(std::string_view text, std::string_view find) { return text.find(find) != std::string_view::npos; }
+
+// What separates a tag's name from its attributes and the attributes from
+// each other: a blank, TAB, CR or LF (any writer may break a tag's line).
+constexpr std::string_view kTagBlanks = " \t\r\n";
+bool IsTagBlank(char c) { return kTagBlanks.find(c) != std::string_view::npos; }
+std::string_view TrimTagBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(kTagBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kTagBlanks) - first + 1);
+}
 
 // Upper case as the runtime's UCase, quick for the usual ASCII names.
 std::string Upper(std::string_view text) {
@@ -33,14 +44,16 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// Whether `text` holds `find` (upper-case ASCII) without regard to case.
-bool ContainsAnyCase(std::string_view text, std::string_view find) {
+// Whether `text` holds a tag named `name` (upper-case ASCII) without regard
+// to case: "<" and the name, then a tag blank or ">".
+bool ContainsTag(std::string_view text, std::string_view name) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (size_t at = text.find('<'); at != std::string_view::npos && at + find.size() <= text.size();
+  for (size_t at = text.find('<'); at != std::string_view::npos && at + name.size() + 1 < text.size();
        at = text.find('<', at + 1)) {
-    size_t i = 1;
-    while (i < find.size() && upper(text[at + i]) == find[i]) ++i;
-    if (i == find.size()) return true;
+    size_t i = 0;
+    while (i < name.size() && upper(text[at + 1 + i]) == name[i]) ++i;
+    const char after = text[at + 1 + name.size()];
+    if (i == name.size() && (after == '>' || IsTagBlank(after))) return true;
   }
   return false;
 }
@@ -59,24 +72,6 @@ std::string ReplaceAscii(std::string_view text, std::string_view find, std::stri
   }
   return out.append(text, from);
 }
-
-// 1-based character positions of byte offsets in UTF-8 text, for offsets
-// that only grow (the tokenizer's scan), in time linear in the text.
-class CharacterPositions {
- public:
-  explicit CharacterPositions(std::string_view text) : m_text(text) {}
-  size_t Of(size_t offset) {
-    for (; m_offset < offset && m_offset < m_text.size(); ++m_offset) {
-      if ((static_cast<unsigned char>(m_text[m_offset]) & 0xC0) != 0x80) ++m_chars;
-    }
-    return m_chars + 1;
-  }
-
- private:
-  std::string_view m_text;
-  size_t m_offset = 0;
-  size_t m_chars = 0;
-};
 
 // The next "<" at or after `from` that starts a tag: one followed by a
 // letter, "/", "!" or "?". Any other "<" (as in "a < b") is text.
@@ -108,8 +103,11 @@ std::string CharacterOfReference(int64_t number) {
 }
 
 // A named reference at the start of `text` ("&name;"): what it shows and
-// its length; length 0 for a name that is not known. "&nbsp;" stays as it
-// is written: the text drawing shows it as an unbreakable blank.
+// its length; length 0 for a name that is not known. "&nbsp;" is the
+// unbreakable blank U+00A0. The names of HTML 3.2 (Latin-1 and the four
+// of markup) also stand without ";" where no letter, digit or "=" follows,
+// as older pages write them ("&copy 2024"); six of them are known in
+// capitals too.
 std::pair<std::string, size_t> NamedReference(std::string_view text) {
   // The Latin-1 names, for the characters 160 to 255 in order.
   static constexpr std::array<std::string_view, 96> kLatin1{
@@ -123,24 +121,32 @@ std::pair<std::string, size_t> NamedReference(std::string_view text) {
       "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
       "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
   static const std::map<std::string_view, char32_t, std::less<>> kOthers{
-      {"amp", U'&'},         {"lt", U'<'},          {"gt", U'>'},          {"quot", U'"'},        {"apos", U'\''},
-      {"euro", U'\u20AC'},   {"ndash", U'\u2013'},  {"mdash", U'\u2014'},  {"hellip", U'\u2026'}, {"lsquo", U'\u2018'},
-      {"rsquo", U'\u2019'},  {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},  {"bdquo", U'\u201E'},
-      {"bull", U'\u2022'},   {"trade", U'\u2122'},  {"dagger", U'\u2020'}, {"Dagger", U'\u2021'}, {"permil", U'\u2030'},
-      {"lsaquo", U'\u2039'}, {"rsaquo", U'\u203A'}, {"OElig", U'\u0152'},  {"oelig", U'\u0153'},  {"Scaron", U'\u0160'},
-      {"scaron", U'\u0161'}, {"Yuml", U'\u0178'},   {"fnof", U'\u0192'},   {"circ", U'\u02C6'},   {"tilde", U'\u02DC'},
-      {"ensp", U'\u2002'},   {"emsp", U'\u2003'},   {"thinsp", U'\u2009'}, {"minus", U'\u2212'},  {"larr", U'\u2190'},
-      {"uarr", U'\u2191'},   {"rarr", U'\u2192'},   {"darr", U'\u2193'},   {"harr", U'\u2194'},   {"le", U'\u2264'},
-      {"ge", U'\u2265'},     {"ne", U'\u2260'},     {"infin", U'\u221E'}};
+      {"apos", U'\''},       {"euro", U'\u20AC'},   {"ndash", U'\u2013'},  {"mdash", U'\u2014'},  {"hellip", U'\u2026'},
+      {"lsquo", U'\u2018'},  {"rsquo", U'\u2019'},  {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},
+      {"bdquo", U'\u201E'},  {"bull", U'\u2022'},   {"trade", U'\u2122'},  {"dagger", U'\u2020'}, {"Dagger", U'\u2021'},
+      {"permil", U'\u2030'}, {"lsaquo", U'\u2039'}, {"rsaquo", U'\u203A'}, {"OElig", U'\u0152'},  {"oelig", U'\u0153'},
+      {"Scaron", U'\u0160'}, {"scaron", U'\u0161'}, {"Yuml", U'\u0178'},   {"fnof", U'\u0192'},   {"circ", U'\u02C6'},
+      {"tilde", U'\u02DC'},  {"ensp", U'\u2002'},   {"emsp", U'\u2003'},   {"thinsp", U'\u2009'}, {"minus", U'\u2212'},
+      {"larr", U'\u2190'},   {"uarr", U'\u2191'},   {"rarr", U'\u2192'},   {"darr", U'\u2193'},   {"harr", U'\u2194'},
+      {"le", U'\u2264'},     {"ge", U'\u2265'},     {"ne", U'\u2260'},     {"infin", U'\u221E'}};
+  static const std::map<std::string_view, char32_t, std::less<>> kMarkup{
+      {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'},   {"quot", U'"'},      {"AMP", U'&'},
+      {"LT", U'<'},  {"GT", U'>'}, {"QUOT", U'"'}, {"COPY", U'\u00A9'}, {"REG", U'\u00AE'}};
+  auto isAlnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
   // The longest name is six letters.
-  const size_t semicolon = text.substr(0, 8).find(';');
-  if (semicolon == std::string_view::npos || semicolon < 2) return {{}, 0};
-  const std::string_view name = text.substr(1, semicolon - 1);
-  if (name == "nbsp") return {{}, 0};
-  for (size_t k = 1; k < kLatin1.size(); ++k) {
-    if (kLatin1[k] == name) return {rt::ChrW(static_cast<char32_t>(160 + k)), semicolon + 1};
+  size_t end = 1;
+  while (end < text.size() && end <= 7 && isAlnum(text[end])) ++end;
+  if (end < 3 || (end < text.size() && isAlnum(text[end]))) return {{}, 0};
+  const std::string_view name = text.substr(1, end - 1);
+  const bool semicolon = end < text.size() && text[end] == ';';
+  if (!semicolon && end < text.size() && text[end] == '=') return {{}, 0};
+  const size_t length = semicolon ? end + 1 : end;
+  for (size_t k = 0; k < kLatin1.size(); ++k) {
+    if (kLatin1[k] == name) return {rt::ChrW(static_cast<char32_t>(160 + k)), length};
   }
-  if (auto it = kOthers.find(name); it != kOthers.end()) return {rt::ChrW(it->second), semicolon + 1};
+  if (auto it = kMarkup.find(name); it != kMarkup.end()) return {rt::ChrW(it->second), length};
+  if (!semicolon) return {{}, 0};
+  if (auto it = kOthers.find(name); it != kOthers.end()) return {rt::ChrW(it->second), length};
   return {{}, 0};
 }
 
@@ -148,8 +154,8 @@ std::pair<std::string, size_t> NamedReference(std::string_view text) {
 
 std::string WrapSource(std::string_view source) {
   std::string v(source);
-  if (!ContainsAnyCase(v, "<BODY")) v = "<BODY>" + v + "</BODY>";
-  if (!ContainsAnyCase(v, "<HTML>")) v = "<HTML>" + v + "</HTML>";
+  if (!ContainsTag(v, "BODY")) v = "<BODY>" + v + "</BODY>";
+  if (!Contains(Upper(v), "<HTML>")) v = "<HTML>" + v + "</HTML>";
   return v;
 }
 
@@ -188,16 +194,21 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
   // About a tag and a run for every "<".
   elements.reserve(
       std::min<size_t>(2 * static_cast<size_t>(std::count(text.begin(), text.end(), '<')) + 1, kMaxElements));
-  CharacterPositions positions(text);
-  // A position beyond the 16-bit range ends the scan.
-  auto inRange = [&positions](size_t offset) { return positions.Of(offset) <= kMaxPosition; };
-  auto append = [&elements](std::string_view raw, bool glue) {
-    if (elements.size() >= kMaxElements) return false;
+  // A position or an element beyond the limits ends the scan; the notice
+  // then takes the last two elements.
+  bool cut = false;
+  auto inRange = [&cut](size_t offset) {
+    cut = offset > kMaxSourceBytes;
+    return !cut;
+  };
+  auto append = [&elements, &cut](std::string_view raw, bool glue) {
+    cut = elements.size() + 2 >= kMaxElements;
+    if (cut) return false;
     HTMLElement& e = elements.emplace_back();
     e.Raw = std::string(raw);
     e.IsTag = raw.size() >= 2 && raw.front() == '<' && raw.back() == '>';
     e.NoBlankBefore = glue;
-    e.Index = static_cast<int16_t>(elements.size() - 1);
+    e.Index = static_cast<int32_t>(elements.size() - 1);
     return true;
   };
   // Whether the next run joins the text before it: no blank stood before
@@ -242,19 +253,27 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
     }
     pos = next;
   }
+  if (cut) {
+    for (const std::string_view raw : {std::string_view("<P>"), kCutNotice}) {
+      HTMLElement& e = elements.emplace_back();
+      e.Raw = std::string(raw);
+      e.IsTag = raw.front() == '<';
+      e.Index = static_cast<int32_t>(elements.size() - 1);
+    }
+  }
   return elements;
 }
 
 std::string TagName(std::string_view tag) {
-  std::string name;
-  const size_t blank = tag.find(' ');
+  std::string_view name;
+  const size_t blank = tag.find_first_of(kTagBlanks);
   if (blank != std::string_view::npos) {
-    name = blank > 1 ? std::string(tag.substr(1, blank - 1)) : std::string();
+    name = blank > 1 ? tag.substr(1, blank - 1) : std::string_view();
   } else {
-    const std::string trimmed = rt::Trim(tag);
-    name = trimmed.size() > 2 ? trimmed.substr(1, trimmed.size() - 2) : std::string();
+    const std::string_view trimmed = TrimTagBlanks(tag);
+    name = trimmed.size() > 2 ? trimmed.substr(1, trimmed.size() - 2) : std::string_view();
   }
-  return Upper(rt::Trim(name));
+  return Upper(TrimTagBlanks(name));
 }
 
 int32_t ElementTypeOfName(std::string_view name) {
@@ -282,19 +301,24 @@ int32_t ElementTypeOfName(std::string_view name) {
 void ExtractTagAttributes(std::string_view tag, std::vector<std::string>& names, std::vector<std::string>& values) {
   names.clear();
   values.clear();
-  size_t p = tag.find(' ');
+  size_t p = tag.find_first_of(kTagBlanks);
   if (p == std::string_view::npos) return;
   while (true) {
     const size_t e = tag.find('=', p);
     if (e == std::string_view::npos) return;
-    names.push_back(ReplaceAscii(rt::Trim(Upper(tag.substr(p, e - p))), "\t", ""));
+    names.push_back(ReplaceAscii(Upper(TrimTagBlanks(tag.substr(p, e - p))), "\t", ""));
     size_t v = e + 1;
-    while (v < tag.size() && tag[v] == ' ') ++v;
-    const char delimiter = v < tag.size() && (tag[v] == '\'' || tag[v] == '"') ? tag[v] : ' ';
-    size_t end = v < tag.size() ? tag.find(delimiter, v + 1) : std::string_view::npos;
+    while (v < tag.size() && IsTagBlank(tag[v])) ++v;
+    const bool quoted = v < tag.size() && (tag[v] == '\'' || tag[v] == '"');
+    size_t end = std::string_view::npos;
+    if (quoted) {
+      end = tag.find(tag[v], v + 1);
+    } else if (v < tag.size()) {
+      end = tag.find_first_of(kTagBlanks, v + 1);
+    }
     if (end == std::string_view::npos) end = tag.empty() ? 0 : tag.size() - 1;
-    std::string value = end > v ? rt::Trim(tag.substr(v, end - v)) : std::string();
-    if (!value.empty() && value.front() == delimiter) value.erase(0, 1);
+    std::string value = end > v ? std::string(TrimTagBlanks(tag.substr(v, end - v))) : std::string();
+    if (quoted && !value.empty() && value.front() == tag[v]) value.erase(0, 1);
     values.push_back(std::move(value));
     p = end + 1;
   }
@@ -339,10 +363,26 @@ std::string DecodeText(std::string_view text) {
 }
 
 std::string RawTextOf(std::string_view text) {
-  std::string v(text);
-  for (std::string_view tag : {"</HTML>", "<HTML>", "</BODY>", "<BODY>"})
-    v = rt::Replace(v, tag, "", rt::CompareMethod::Text);
-  return rt::Replace(v, "<BR>", kCrLf, rt::CompareMethod::Text);
+  // The four wrapper tags go, "<BR>" becomes CR LF; a tag blank may stand
+  // before the ">" of either. Tags with attributes stay.
+  std::string out;
+  out.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const size_t close = text.find('>', at);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = text.substr(at + 1, close - at - 1);
+    const size_t nameEnd = std::min(inside.find_first_of(kTagBlanks), inside.size());
+    if (inside.find_first_not_of(kTagBlanks, nameEnd) != std::string_view::npos) continue;
+    const std::string name = Upper(inside.substr(0, nameEnd));
+    const bool wrapper = name == "HTML" || name == "/HTML" || name == "BODY" || name == "/BODY";
+    if (!wrapper && name != "BR") continue;
+    out.append(text, from, at - from);
+    if (!wrapper) out += kCrLf;
+    from = close + 1;
+    at = close;
+  }
+  return out.append(text, from);
 }
 
 }  // namespace kvctl2::html

@@ -12,6 +12,14 @@
 
 namespace kvctl2::html {
 
+// The most elements a document holds (a tag or run each, and the closing
+// tags that are inserted): far beyond any real page.
+inline constexpr size_t kMaxElements = 500000;
+
+// The unbreakable blank (U+00A0) that "&nbsp;" decodes to: it holds the
+// words around it together and is drawn as a blank.
+inline constexpr std::string_view kNoBreakBlank = "\xC2\xA0";
+
 // Adds "<BODY>...</BODY>" when the source has no "<BODY" and
 // "<HTML>...</HTML>" when it has no "<HTML>" (both without regard to case).
 std::string WrapSource(std::string_view source);
@@ -19,7 +27,8 @@ std::string WrapSource(std::string_view source);
 // blank, pairs of blanks to one (three rounds). Case-sensitive.
 std::string NormaliseSource(std::string_view source);
 // The tags and text runs of the source in order; runs of blanks only are
-// not kept. Stops at a comment without end.
+// not kept. Stops at a comment without end, and past the first 4 MB or
+// kMaxElements with a last paragraph that says the rest is not shown.
 std::vector<HTMLElement> TokenizeText(std::string_view text);
 // Upper-case tag name: "<br />" gives "BR", "<BR/>" gives "BR/".
 std::string TagName(std::string_view tag);
@@ -27,9 +36,10 @@ std::string TagName(std::string_view tag);
 int32_t ElementTypeOfName(std::string_view name);
 // Attribute names (upper case) and values of a tag.
 void ExtractTagAttributes(std::string_view tag, std::vector<std::string>& names, std::vector<std::string>& values);
-// Numeric references "&#n;" to characters (up to 255 of the code page, up
-// to 999 the Unicode character n, larger ones dropped); CR LF, LF and TAB
-// to blanks.
+// Numeric references "&#n;" to characters (up to 255 of the code page,
+// above it the Unicode character n) and named references to theirs, in one
+// pass: what a reference gives is text from then on; CR LF, LF and TAB to
+// blanks.
 std::string DecodeText(std::string_view text);
 // The text without its HTML and BODY tags and with "<BR>" as CR LF (any case).
 std::string RawTextOf(std::string_view text);

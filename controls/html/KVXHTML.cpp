@@ -269,6 +269,7 @@ void KVXHTML::ParseText() {
   html::ParseDocument(mText, settings, mDoc);
   mDefaultTextColor = settings.DefaultTextColor;  // a TEXT attribute sets the property
   mHoverAnchor = 0;
+  m_linkPieces.clear();
 }
 
 std::string KVXHTML::RawText() const { return html::RawTextOf(mText); }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,12 +141,12 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   int BodyIndex() const { return mDoc.BodyIndex; }
   uint32_t PageColor() const { return mDoc.PageColor; }
   // Element indexes of the links (A tags), filled only with EnableAnchors.
-  const std::vector<int16_t>& Anchors() const { return mDoc.Anchors; }
+  const std::vector<int32_t>& Anchors() const { return mDoc.Anchors; }
   // The laid-out page size in pixels, and the page picture.
   int32_t PageWidth() const { return mPageWidth; }
   int32_t PageHeight() const { return mPageHeight; }
   const html::PageImage& Page() const { return m_pageImage; }
-  int16_t HoverAnchor() const { return mHoverAnchor; }
+  int32_t HoverAnchor() const { return mHoverAnchor; }
 
   // Constituents, for the host and for tests.
   const std::shared_ptr<forms::PictureBox>& ViewPort() const { return picViewPort; }
@@ -221,7 +222,10 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // Mouse (KVXHTMLMouse.cpp).
   int HitAnchor(float x, float y, bool click) const;
   // Shows the hover of mHoverAnchor in place of the one before.
-  void HoverRender(int16_t before);
+  void HoverRender(int32_t before);
+  // Hover, hand and link state for the pointer at (x, y) of a page that
+  // moved under it.
+  void HoverAt(float x, float y);
   void picViewPort_MouseMove(int16_t button, int16_t shift, float x, float y);
   void picViewPort_MouseDown(int16_t button, int16_t shift, float x, float y);
   void picViewPort_MouseUp(int16_t button, int16_t shift, float x, float y);
@@ -241,6 +245,8 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // The page picture, the width the page was laid out at and the measures
   // of the document's texts.
   html::PageImage m_pageImage;
+  // Where the texts of the links lie on the page, by link (element index).
+  std::map<int32_t, std::vector<html::PageBox>> m_linkPieces;
   int m_layoutWidth = 0;
   html::TextMeasures m_measures;
   html::ScrollAxis m_vScroll;
@@ -276,7 +282,7 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   bool mFreezeUpdates = false;
 
   // Mouse and links.
-  int16_t mHoverAnchor = 0;
+  int32_t mHoverAnchor = 0;
   bool mOverLink = false;
   int32_t mDragX = 0;
   int32_t mDragY = 0;

@@ -37,10 +37,15 @@ bool KVXHTML::TryScrollPosition(bool vertical, int64_t pixels) {
 }
 
 bool KVXHTML::JumpToName(const std::string& name) {
+  // "#" alone names the top of the page.
+  if (name.empty()) {
+    TryScrollPosition(true, 0);
+    return true;
+  }
   // Every element with that ID (or NAME) is applied in turn: the last one wins.
   bool found = false;
   for (const HTMLElement& e : mDoc.Elements) {
-    if (name.empty() || e.ID != name) continue;
+    if (e.ID != name) continue;
     const int64_t max = m_vScroll.Range();
     TryScrollPosition(true, e.BoxTop > max ? max : e.BoxTop);
     found = true;
@@ -50,33 +55,63 @@ bool KVXHTML::JumpToName(const std::string& name) {
 
 int KVXHTML::HitAnchor(float x, float y, bool click) const {
   const double h = ScrollX(), v = ScrollY();
-  for (int16_t anchor : mDoc.Anchors) {
+  auto inside = [&](double left, double top, double right, double bottom) {
+    left -= h, right -= h, top -= v, bottom -= v;
+    return click ? left <= x && x <= right && top <= y && y <= bottom : left < x && x < right && top < y && y < bottom;
+  };
+  for (int32_t anchor : mDoc.Anchors) {
     const HTMLElement& a = mDoc.Elements[static_cast<size_t>(anchor)];
     if (!click && a.Href.empty()) continue;
-    const double left = a.BoxLeft - h, right = a.BoxRight - h, top = a.BoxTop - v, bottom = a.BoxBottom - v;
-    const bool hit =
-        click ? left <= x && x <= right && top <= y && y <= bottom : left < x && x < right && top < y && y < bottom;
-    if (hit) return anchor;
+    // A link's text: each of its pieces (one per line it stands on).
+    // Anything else (a link around a picture): its box.
+    const auto pieces = m_linkPieces.find(anchor);
+    if (pieces == m_linkPieces.end()) {
+      if (inside(a.BoxLeft, a.BoxTop, a.BoxRight, a.BoxBottom)) return anchor;
+      continue;
+    }
+    for (const html::PageBox& p : pieces->second) {
+      if (inside(static_cast<double>(p.Left), static_cast<double>(p.Top), static_cast<double>(p.Right),
+                 static_cast<double>(p.Bottom)))
+        return anchor;
+    }
   }
   return -1;
 }
 
 bool KVXHTML::LinkPoint(int anchorIndex, int& x, int& y) const {
   if (anchorIndex < 0 || static_cast<size_t>(anchorIndex) >= mDoc.Anchors.size()) return false;
-  const HTMLElement& a = mDoc.Elements[static_cast<size_t>(mDoc.Anchors[static_cast<size_t>(anchorIndex)])];
+  const int32_t anchor = mDoc.Anchors[static_cast<size_t>(anchorIndex)];
+  const auto pieces = m_linkPieces.find(anchor);
+  if (pieces != m_linkPieces.end() && !pieces->second.empty()) {
+    const html::PageBox& p = pieces->second.front();
+    x = static_cast<int>((p.Left + p.Right) / 2 - ScrollX());
+    y = static_cast<int>((p.Top + p.Bottom) / 2 - ScrollY());
+    return true;
+  }
+  const HTMLElement& a = mDoc.Elements[static_cast<size_t>(anchor)];
   if (a.BoxRight <= a.BoxLeft || a.BoxBottom <= a.BoxTop || a.BoxLeft < 0) return false;
   x = (a.BoxLeft + a.BoxRight) / 2 - ScrollX();
   y = (a.BoxTop + a.BoxBottom) / 2 - ScrollY();
   return true;
 }
 
-void KVXHTML::HoverRender(int16_t before) {
+void KVXHTML::HoverRender(int32_t before) {
   // Only the colour of the two links' text changes: their text is drawn
   // again where it is shown, nothing is laid out; the scroll position stays.
   if (before == mHoverAnchor) return;
   m_pageImage.Recolour(before, mLinkColor);
   m_pageImage.Recolour(mHoverAnchor, mLinkHoverColor);
   ShowPage();
+}
+
+void KVXHTML::HoverAt(float x, float y) {
+  const int hit = mEnableAnchors ? HitAnchor(x, y, false) : -1;
+  rt::ResumeNext([&] { SetViewportCursor(hit >= 0 ? "HAND" : nullptr); });
+  mOverLink = hit >= 0;
+  const int32_t now = hit >= 0 && mHoverEnabled ? hit : 0;
+  if (now == mHoverAnchor) return;
+  const int32_t before = std::exchange(mHoverAnchor, now);
+  rt::ResumeNext([&] { HoverRender(before); });
 }
 
 void KVXHTML::picViewPort_MouseMove(int16_t button, int16_t shift, float x, float y) {
@@ -97,7 +132,7 @@ void KVXHTML::picViewPort_MouseMove(int16_t button, int16_t shift, float x, floa
       rt::ResumeNext([&] { SetViewportCursor("HAND"); });
       if (mEnableTooltips) picViewPort->SetToolTipText(link.Title.empty() ? link.Href : link.Title);
       if (mHoverEnabled) {
-        const int16_t before = std::exchange(mHoverAnchor, static_cast<int16_t>(hit));
+        const int32_t before = std::exchange(mHoverAnchor, hit);
         rt::ResumeNext([&] { HoverRender(before); });
       }
       com::Args args{id, href, button, shift, static_cast<double>(x), static_cast<double>(y)};
@@ -106,7 +141,7 @@ void KVXHTML::picViewPort_MouseMove(int16_t button, int16_t shift, float x, floa
     }
     picViewPort->SetToolTipText("");
     if (mHoverAnchor != 0) {
-      const int16_t before = std::exchange(mHoverAnchor, int16_t{0});
+      const int32_t before = std::exchange(mHoverAnchor, 0);
       rt::ResumeNext([&] { HoverRender(before); });
     }
   }
@@ -148,6 +183,8 @@ void KVXHTML::picViewPort_MouseUp(int16_t button, int16_t shift, float x, float 
     const bool jumps = mEnableScroll == htmScrollBars::Vertikal || mEnableScroll == htmScrollBars::Beide;
     if (link.Href[0] == '#' && jumps) {
       JumpToName(link.Href.substr(1));
+      // The page moved under the pointer: what lies there now is hovered.
+      HoverAt(x, y);
       return;
     }
     mClickHref = link.Href;
@@ -201,7 +238,7 @@ void KVXHTML::mSubClass_NewMessage(int32_t /*hWnd*/, int32_t& uMsg, win::WPARAM&
     Raise("DblClick");
   } else if (msg == win::WM_KILLFOCUS || msg == win::WM_MOUSELEAVE) {
     if (mHoverAnchor != 0) {
-      const int16_t before = std::exchange(mHoverAnchor, int16_t{0});
+      const int32_t before = std::exchange(mHoverAnchor, 0);
       rt::ResumeNext([this, before] { HoverRender(before); });
     }
   }

@@ -173,7 +173,7 @@ void KVXHTML::LayOut(int width) {
     RenderPage(measuring);
   }
   auto list = std::make_unique<html::PageDisplayList>();
-  const int16_t hover = mHoverAnchor;
+  const int32_t hover = mHoverAnchor;
   html::PageCanvas drawing(metrics, m_measures, list.get());
   RenderPage(drawing);
   // The page reaches as far as anything drawn on it: text that runs past
@@ -183,6 +183,7 @@ void KVXHTML::LayOut(int width) {
         std::clamp<int64_t>(list->InkRight() + mDefaultPadding, mPageWidth, std::numeric_limits<int32_t>::max()));
   mPageHeight =
       static_cast<int32_t>(std::clamp<int64_t>(list->InkBottom(), mPageHeight, std::numeric_limits<int32_t>::max()));
+  m_linkPieces = list->LinkPieces();
   m_pageImage.SetPage(std::move(list), std::max(width, mPageWidth), std::max(viewportHeight, mPageHeight));
   // A hover that changed while the page was drawn.
   if (hover != mHoverAnchor) {

@@ -1,5 +1,6 @@
 #include "html/PageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvctl2::html {
@@ -23,32 +24,37 @@ bool Invisible(std::string_view text, const gdi::SurfaceFont& font) {
 
 }  // namespace
 
-TextMeasures::FontMeasures& TextMeasures::For(const gdi::DrawingSurface& surface) {
+TextMeasures::FontMeasures& TextMeasures::For(const gdi::DrawingSurface& surface, Slot& slot) {
   const gdi::FontBackend* backend = &gdi::CurrentFontBackend();
   if (backend != m_backend) {
-    m_fonts.clear();
+    Clear();
     m_backend = backend;
   }
+  if (slot.Generation == m_generation) return m_fonts[slot.Index];
   const gdi::SurfaceFont& font = surface.Font();
-  if (m_last < m_fonts.size() && m_fonts[m_last].Font == font) return m_fonts[m_last];
-  for (m_last = 0; m_last < m_fonts.size(); ++m_last) {
-    if (m_fonts[m_last].Font == font) return m_fonts[m_last];
+  if (m_last >= m_fonts.size() || !(m_fonts[m_last].Font == font)) {
+    const auto known = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const FontMeasures& m) { return m.Font == font; });
+    m_last = static_cast<size_t>(known - m_fonts.begin());
+    if (known == m_fonts.end()) m_fonts.push_back(FontMeasures{font, {}, -1, -1});
   }
-  m_fonts.push_back(FontMeasures{font, {}, -1});
-  return m_fonts.back();
+  slot = {m_generation, m_last};
+  return m_fonts[m_last];
 }
 
-double TextMeasures::Width(gdi::DrawingSurface& surface, std::string_view text) {
-  FontMeasures& measures = For(surface);
+double TextMeasures::Width(gdi::DrawingSurface& surface, std::string_view text, Slot& slot) {
+  FontMeasures& measures = For(surface, slot);
+  const bool blank = text.size() == 1 && text[0] == ' ';
+  if (blank && measures.BlankWidth >= 0) return measures.BlankWidth;
   const auto found = measures.Widths.find(text);
   if (found != measures.Widths.end()) return found->second;
   const double width = surface.TextWidth(text);
   measures.Widths.emplace(std::string(text), width);
+  if (blank) measures.BlankWidth = width;
   return width;
 }
 
-double TextMeasures::LineHeight(gdi::DrawingSurface& surface) {
-  FontMeasures& measures = For(surface);
+double TextMeasures::LineHeight(gdi::DrawingSurface& surface, Slot& slot) {
+  FontMeasures& measures = For(surface, slot);
   if (measures.LineHeight < 0) measures.LineHeight = surface.TextHeight("X");
   return measures.LineHeight;
 }
@@ -56,6 +62,7 @@ double TextMeasures::LineHeight(gdi::DrawingSurface& surface) {
 void TextMeasures::Clear() {
   m_fonts.clear();
   m_last = 0;
+  ++m_generation;
 }
 
 PageCanvas::PageCanvas(gdi::DrawingSurface& metrics, TextMeasures& measures, PageDisplayList* record)
@@ -68,15 +75,15 @@ void PageCanvas::Cls() {
 
 double PageCanvas::TextWidth(std::string_view text) {
   std::string buffer;
-  return m_measures.Width(m_metrics, OneLine(text, buffer));
+  return m_measures.Width(m_metrics, OneLine(text, buffer), m_slot);
 }
 
-double PageCanvas::TextHeight() { return m_measures.LineHeight(m_metrics); }
+double PageCanvas::TextHeight() { return m_measures.LineHeight(m_metrics, m_slot); }
 
 void PageCanvas::Print(std::string_view text) {
   std::string buffer;
   const std::string_view line = OneLine(text, buffer);
-  const double width = m_measures.Width(m_metrics, line);
+  const double width = m_measures.Width(m_metrics, line, m_slot);
   if (m_record && !Invisible(line, Font())) {
     const int64_t x = std::lround(m_currentX), y = std::lround(m_currentY);
     m_record->Text(x, y, std::lround(width), std::lround(TextHeight()), std::string(line),

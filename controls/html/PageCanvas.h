@@ -23,8 +23,14 @@ namespace kvctl2::html {
 // the control empties it with each new document.
 class TextMeasures {
  public:
-  double Width(gdi::DrawingSurface& surface, std::string_view text);
-  double LineHeight(gdi::DrawingSurface& surface);
+  // Where a caller keeps the measures of the font it measures in, so that
+  // they are found without comparing fonts until its font changes.
+  struct Slot {
+    uint64_t Generation = 0;  // 0: not found yet
+    size_t Index = 0;
+  };
+  double Width(gdi::DrawingSurface& surface, std::string_view text, Slot& slot);
+  double LineHeight(gdi::DrawingSurface& surface, Slot& slot);
   void Clear();
 
  private:
@@ -37,11 +43,13 @@ class TextMeasures {
     gdi::SurfaceFont Font;
     std::unordered_map<std::string, double, TextHash, std::equal_to<>> Widths;
     double LineHeight = -1;
+    double BlankWidth = -1;  // " ", measured between most words
   };
-  FontMeasures& For(const gdi::DrawingSurface& surface);
+  FontMeasures& For(const gdi::DrawingSurface& surface, Slot& slot);
 
   std::vector<FontMeasures> m_fonts;
   size_t m_last = 0;
+  uint64_t m_generation = 1;  // changes whenever m_fonts loses entries
   const gdi::FontBackend* m_backend = nullptr;
 };
 
@@ -66,12 +74,30 @@ class PageCanvas {
   // leaves the font as it was. The colour of a link's text remembers the
   // link (its element index).
   const gdi::SurfaceFont& Font() const { return m_metrics.Font(); }
-  void SetFont(const gdi::SurfaceFont& font) { m_metrics.SetFont(font); }
-  void SetFontName(std::string_view name) { m_metrics.SetFontName(name); }
-  void SetFontSize(double points) { m_metrics.SetFontSize(points); }
-  void SetFontBold(bool value) { m_metrics.SetFontBold(value); }
-  void SetFontItalic(bool value) { m_metrics.SetFontItalic(value); }
-  void SetFontUnderline(bool value) { m_metrics.SetFontUnderline(value); }
+  void SetFont(const gdi::SurfaceFont& font) {
+    FontChanged();
+    m_metrics.SetFont(font);
+  }
+  void SetFontName(std::string_view name) {
+    FontChanged();
+    m_metrics.SetFontName(name);
+  }
+  void SetFontSize(double points) {
+    FontChanged();
+    m_metrics.SetFontSize(points);
+  }
+  void SetFontBold(bool value) {
+    FontChanged();
+    m_metrics.SetFontBold(value);
+  }
+  void SetFontItalic(bool value) {
+    FontChanged();
+    m_metrics.SetFontItalic(value);
+  }
+  void SetFontUnderline(bool value) {
+    FontChanged();
+    m_metrics.SetFontUnderline(value);
+  }
   uint32_t ForeColor() const { return m_foreColor; }
   int32_t ColorLink() const { return m_colorLink; }
   void SetForeColor(uint32_t color, int32_t link = PageDisplayList::kNoLink) {
@@ -99,8 +125,11 @@ class PageCanvas {
   void PaintPicture(const com::StdPicturePtr& picture, int64_t x, int64_t y, int64_t width, int64_t height);
 
  private:
+  void FontChanged() { m_slot = {}; }
+
   gdi::DrawingSurface& m_metrics;
   TextMeasures& m_measures;
+  TextMeasures::Slot m_slot;  // of the current font
   PageDisplayList* m_record;
   uint32_t m_backColor = 0;
   uint32_t m_foreColor = 0;

@@ -5,6 +5,7 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/Owned.h"
+#include "gdi/Text.h"
 #include "services/CGradient.h"
 
 namespace kvctl2::html {
@@ -113,6 +114,25 @@ std::vector<PageBox> PageDisplayList::Recolour(int32_t link, uint32_t color) {
   return boxes;
 }
 
+std::map<int32_t, std::vector<PageBox>> PageDisplayList::LinkPieces() const {
+  std::map<int32_t, std::vector<PageBox>> pieces;
+  for (const Op& op : m_ops) {
+    if (op.What != Kind::Text || op.Link == kNoLink) continue;
+    const PageBox cell{op.X1, op.Y1, op.X2, op.Y2};
+    std::vector<PageBox>& boxes = pieces[op.Link];
+    // A text beside the last piece (on its line) widens it; one on another
+    // line starts a piece, unless it is a blank.
+    if (!boxes.empty() && cell.Top < boxes.back().Bottom && boxes.back().Top < cell.Bottom) {
+      PageBox& piece = boxes.back();
+      piece = {std::min(piece.Left, cell.Left), std::min(piece.Top, cell.Top), std::max(piece.Right, cell.Right),
+               std::max(piece.Bottom, cell.Bottom)};
+    } else if (m_texts[static_cast<size_t>(op.Data)].find_first_not_of(' ') != std::string::npos) {
+      boxes.push_back(cell);
+    }
+  }
+  return pieces;
+}
+
 void PageDisplayList::DrawBackground(gdi::DrawingSurface& target, int64_t left, int64_t top, int64_t pageWidth,
                                      int64_t pageHeight) const {
   const PageBackground& b = Background;
@@ -172,17 +192,18 @@ void PageDisplayList::DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t 
       const gdi::SurfaceFont& font = m_fonts[static_cast<size_t>(op.Font)];
       if (!(target.Font() == font)) target.SetFont(font);
       target.SetForeColor(op.Color);
-      target.SetCurrentX(static_cast<double>(op.X1 - left));
-      target.SetCurrentY(static_cast<double>(op.Y1 - top));
+      // Straight onto the target's device context, in its font and colour:
+      // a text of one line at a pixel position (the pen is not needed after it).
+      const gdi::HDC hdc = target.hDC();
+      const int x = static_cast<int>(Near(op.X1 - left)), y = static_cast<int>(Near(op.Y1 - top));
       if (op.ClipLeft == kNoClipLeft && op.ClipRight == kNoClipRight) {
-        target.Print(m_texts[static_cast<size_t>(op.Data)], false);
+        gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
         break;
       }
-      const gdi::HDC hdc = target.hDC();
       const int saved = gdi::SaveDC(hdc);
       gdi::IntersectClipRect(hdc, static_cast<int>(Near(op.ClipLeft - left)), 0,
                              static_cast<int>(Near(op.ClipRight - left)), target.PixelHeight());
-      target.Print(m_texts[static_cast<size_t>(op.Data)], false);
+      gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
       gdi::RestoreDC(hdc, saved);
       break;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,10 @@ class PageDisplayList {
 
   // Gives the texts of a link the colour and returns the boxes where they lie.
   std::vector<PageBox> Recolour(int32_t link, uint32_t color);
+  // Where the links' texts lie, by link: one box for each piece of a link
+  // on each line it stands on (its words and the blanks between them),
+  // in the order drawn.
+  std::map<int32_t, std::vector<PageBox>> LinkPieces() const;
 
   // The memory the list takes, in bytes (the pictures it draws belong to
   // the control's picture list and are not counted).

@@ -164,6 +164,9 @@ class PagePass {
   int m_currentLink = 0;
   Long m_linkRightEdge = 0;
   bool m_linkPending = false;
+  // An underline (U) began since the last word: the blank before the next
+  // word is not underlined.
+  bool m_underlinePending = false;
   // Where the last text run ended (the pen after its last word), while
   // only tags that leave the pen alone followed it: the next run goes on
   // from there.

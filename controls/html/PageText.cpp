@@ -4,6 +4,7 @@
 // inline tags on the way, recording the boxes of links.
 #include <algorithm>
 
+#include "html/HtmlSource.h"
 #include "html/PagePass.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -14,7 +15,7 @@ namespace {
 
 namespace et = htmlElementType;
 
-const std::string kNbsp = "&nbsp;";
+const std::string kNbsp(kNoBreakBlank);
 
 bool IsBlankWord(const std::string& word) { return word.find_first_not_of(' ') == std::string::npos; }
 std::string Shown(const std::string& word) {
@@ -74,6 +75,7 @@ void PagePass::ApplyInlineTag(int index) {
     case et::U:
     case et::U + 1:
       m_page.SetFontUnderline(e.ElementType == et::U);
+      m_underlinePending = e.ElementType == et::U;
       break;
     case et::Font:
       ApplyFont(e);
@@ -138,6 +140,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     const uint32_t startColor = m_page.ForeColor();
     const int32_t startColorLink = m_page.ColorLink();
     const bool startLinkPending = m_linkPending;
+    const bool startUnderlinePending = m_underlinePending;
     const Long lineIndent = E(first).OffsetX;
     // The run goes on after what already stands on the pen's line, or
     // starts a line of its own (also where the pen stands at a cell's
@@ -167,7 +170,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           // Only the run's first word may join the text before it; the
           // blank before any later word counts in whether it fits.
           const bool prefix = !lineEmpty && !endsBlank && !(word == 0 && e.NoBlankBefore);
-          // The word as stored (an "&nbsp;" counts as its six characters),
+          // The word as stored (an unbreakable blank counts as stored),
           // after its blank.
           const Long stored = RoundLong(m_page.TextWidth(w));
           const Long width = (prefix ? blankWidth() : 0) + stored;
@@ -235,6 +238,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     // Between the passes: the drawing meets the inline tags with the font
     // in force at the start of the run.
     m_linkPending = startLinkPending;
+    m_underlinePending = startUnderlinePending;
     m_page.SetFont(startFont);
     m_page.SetForeColor(startColor, startColorLink);
 
@@ -307,7 +311,12 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
                                           : centred                 ? atCentreStart
                                                                     : false;
               if (!atAlignedStart) {
-                m_page.Print(" ");
+                // The blank before the first underlined word is left out
+                // of the underline.
+                if (m_underlinePending)
+                  m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
+                else
+                  m_page.Print(" ");
                 blankEmitted = true;
               }
             }
@@ -321,6 +330,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             }
             m_page.Print(Shown(w));
             blankEmitted = false;
+            m_underlinePending = false;
           }
           x = RoundLong(m_page.CurrentX());
           if (m_currentLink != -1) m_linkRightEdge = x;

@@ -34,7 +34,7 @@ struct PageSettings {
   uint32_t BackColor = 0;
   uint32_t BackColor2 = 0;
   com::StdPicturePtr PagePicture;
-  int16_t HoverAnchor = 0;  // index of the highlighted link, 0 = none
+  int32_t HoverAnchor = 0;  // index of the highlighted link, 0 = none
   // The viewport's size in pixels.
   int ViewportWidth = 1;
   int ViewportHeight = 1;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 
+#include "html/HtmlSource.h"
 #include "html/PagePass.h"
 #include "runtime/Strings.h"
 
@@ -159,9 +160,12 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
       for (const int c : row) {
         HTMLElement& cell = E(c);
         Long pixels = 0;
-        // Columns past the table would add nothing.
-        for (Long span = 0; span < SpanOf(cell) && column < columnCount; ++span)
+        // Columns past the table would add nothing; a spanning cell covers
+        // the spacing between its columns too.
+        for (Long span = 0; span < SpanOf(cell) && column < columnCount; ++span) {
+          if (span > 0) pixels += E(table).CellSpacing;
           pixels = RoundLong(static_cast<double>(pixels) + width(column++));
+        }
         cell.PixelWidth = Store(pixels);
       }
     }
@@ -263,7 +267,8 @@ void PagePass::MeasureTableNeeds(int table) {
       const Long gap = Half(E(o.Table).CellSpacing);
       for (const std::string& word : e.Words) {
         if (word.find_first_not_of(' ') == std::string::npos) continue;
-        const std::string shown = word.find("&nbsp;") == std::string::npos ? word : rt::Replace(word, "&nbsp;", " ");
+        const std::string shown =
+            word.find(kNoBreakBlank) == std::string::npos ? word : rt::Replace(word, kNoBreakBlank, " ");
         needs(gap + indent(o) + RoundLong(m_page.TextWidth(shown)) + gap);
       }
       continue;

@@ -77,13 +77,21 @@ const GlyphPlacement::Ink& GlyphPlacement::InkOf(Face& face, PangoGlyph glyph) {
 }
 
 void GlyphPlacement::Show(cairo_t* cr, PangoLayoutLine* line, int x, int y) {
-  std::vector<Spot> spots;
-  int pen = 0;  // pango units from x
+  std::vector<Run> runs;
   for (GSList* r = line->runs; r != nullptr; r = r->next) {
     auto* run = static_cast<PangoLayoutRun*>(r->data);
-    Face& face = FaceOf(run->item->analysis.font);
-    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-      const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+    runs.push_back({run->item->analysis.font, run->glyphs});
+  }
+  Show(cr, runs, x, y);
+}
+
+void GlyphPlacement::Show(cairo_t* cr, const std::vector<Run>& runs, int x, int y) {
+  std::vector<Spot> spots;
+  int pen = 0;  // pango units from x
+  for (const Run& run : runs) {
+    Face& face = FaceOf(run.font);
+    for (int i = 0; i < run.glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& info = run.glyphs->glyphs[i];
       const double origin = x + double(pen + info.geometry.x_offset) / PANGO_SCALE;
       spots.push_back({&InkOf(face, info.glyph), origin, std::round(origin)});
       pen += info.geometry.width;
@@ -92,9 +100,8 @@ void GlyphPlacement::Show(cairo_t* cr, PangoLayoutLine* line, int x, int y) {
   ChooseSpots(spots);
   pen = 0;
   size_t n = 0;
-  for (GSList* r = line->runs; r != nullptr; r = r->next) {
-    auto* run = static_cast<PangoLayoutRun*>(r->data);
-    GlyphStringOwner glyphs(pango_glyph_string_copy(run->glyphs));
+  for (const Run& run : runs) {
+    GlyphStringOwner glyphs(pango_glyph_string_copy(run.glyphs));
     for (int i = 0; i < glyphs.ptr->num_glyphs; ++i, ++n)
       glyphs.ptr->glyphs[i].geometry.x_offset +=
           static_cast<int>(std::lround((spots[n].placed - spots[n].origin) * PANGO_SCALE));
@@ -102,9 +109,9 @@ void GlyphPlacement::Show(cairo_t* cr, PangoLayoutLine* line, int x, int y) {
     // A character without a glyph (a control character, a code point no
     // font has) shows as a box that the font draws at its own size: the
     // laid-out font draws it as wide as it was measured.
-    Face& face = FaceOf(run->item->analysis.font);
-    pango_cairo_show_glyph_string(cr, HasBoxes(*run->glyphs) ? face.laidOut.ptr : face.drawing.ptr, glyphs.ptr);
-    pen += pango_glyph_string_get_width(run->glyphs);
+    Face& face = FaceOf(run.font);
+    pango_cairo_show_glyph_string(cr, HasBoxes(*run.glyphs) ? face.laidOut.ptr : face.drawing.ptr, glyphs.ptr);
+    pen += pango_glyph_string_get_width(run.glyphs);
   }
 }
 

@@ -24,8 +24,15 @@ class GlyphPlacement {
   // glyph covers.
   explicit GlyphPlacement(PangoContext* drawing) : m_drawing(drawing) {}
 
-  // Draws `line` with its left end at x and its base line at y.
+  // A run of shaped glyphs in the laid-out font.
+  struct Run {
+    PangoFont* font;
+    PangoGlyphString* glyphs;
+  };
+  // Draws `line` (or the runs of a line) with its left end at x and its
+  // base line at y.
   void Show(cairo_t* cr, PangoLayoutLine* line, int x, int y);
+  void Show(cairo_t* cr, const std::vector<Run>& runs, int x, int y);
 
  private:
   // The horizontal ink of a glyph, in pixels from its origin.

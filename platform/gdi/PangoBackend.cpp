@@ -7,6 +7,8 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -76,6 +78,7 @@ class PangoBackend final : public FontBackend {
 
   int TextWidth(const LOGFONT& font, std::string_view text) override {
     std::lock_guard lock(m_mutex);
+    if (IsPrintableAscii(text)) return ShapedWidth(font, text);
     SetLayout(font, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
@@ -87,7 +90,10 @@ class PangoBackend final : public FontBackend {
     PixelBuffer& target = canvas.Target();
     if (target.pixels.empty()) return;
     TEXTMETRIC tm = MetricsLocked(font);
-    SetLayout(font, text);
+    // Printable ASCII is shaped as a layout would shape it, without the layout.
+    GlyphStringOwner glyphs(pango_glyph_string_new());
+    const PangoItem* item = IsPrintableAscii(text) ? ShapeAscii(font, text, glyphs.ptr) : nullptr;
+    if (item == nullptr) SetLayout(font, text);
     SurfaceOwner surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pixels.data()),
                                                              CAIRO_FORMAT_ARGB32, target.width, target.height,
                                                              target.width * 4));
@@ -97,7 +103,10 @@ class PangoBackend final : public FontBackend {
       cairo_rectangle(cr.ptr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
       cairo_clip(cr.ptr);
       cairo_set_source_rgb(cr.ptr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-      m_placement->Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
+      if (item != nullptr)
+        m_placement->Show(cr.ptr, {{item->analysis.font, glyphs.ptr}}, x, top + tm.tmAscent);
+      else
+        m_placement->Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
     }
     cairo_surface_flush(surface.ptr);
   }
@@ -186,6 +195,94 @@ class PangoBackend final : public FontBackend {
     return tm;
   }
 
+  // Text of printable ASCII only (and some of it): no tab, no line break, no character
+  // that needs another font or a direction of its own.
+  static bool IsPrintableAscii(std::string_view text) {
+    if (text.empty()) return false;  // pango shapes no empty text
+    for (const char c : text) {
+      if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+  }
+
+  // How pango itemizes printable ASCII in a font: in a font that has all
+  // of it, one item whose analysis depends only on whether the text holds
+  // a letter (script Latin) or not (Common). Worked out once per font from
+  // two probes; `single` is false for a font that lacks some of it.
+  struct AsciiItems {
+    bool single = false;
+    ItemOwner letters;
+    ItemOwner others;
+  };
+
+  // The one item of the probe in the font; null when it takes more.
+  PangoItem* OnlyItem(const PangoFontDescription* desc, std::string_view probe) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc));
+    GList* items = pango_itemize(m_context, probe.data(), 0, static_cast<int>(probe.size()), attrs, nullptr);
+    pango_attr_list_unref(attrs);
+    PangoItem* only = items != nullptr && items->next == nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
+    if (only == nullptr)
+      g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
+    else
+      g_list_free(items);
+    return only;
+  }
+
+  const AsciiItems& AsciiItemsOf(const LOGFONT& font, const PangoFontDescription* desc) {
+    auto [it, added] =
+        m_asciiItems.try_emplace(std::make_tuple(font.lfFaceName, font.lfHeight, font.lfWeight, font.lfItalic));
+    AsciiItems& items = it->second;
+    if (!added) return items;
+    std::string letters, others;
+    for (char c = 0x20; c <= 0x7E; ++c) (std::isalpha(static_cast<unsigned char>(c)) ? letters : others) += c;
+    items.letters.ptr = OnlyItem(desc, others + letters);
+    items.others.ptr = OnlyItem(desc, others);
+    items.single = items.letters.ptr != nullptr && items.others.ptr != nullptr;
+    return items;
+  }
+
+  // Printable ASCII in a font that has all of it shaped into `glyphs` as
+  // pango itemizes and shapes it in a layout; the item it takes, null for
+  // a font that lacks some of it.
+  const PangoItem* ShapeAscii(const LOGFONT& font, std::string_view text, PangoGlyphString* glyphs) {
+    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
+    const AsciiItems& ascii = AsciiItemsOf(font, desc.ptr);
+    if (!ascii.single) return nullptr;
+    const bool letter =
+        std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    const PangoItem* item = letter ? ascii.letters.ptr : ascii.others.ptr;
+    const int length = static_cast<int>(text.size());
+    pango_shape_full(text.data(), length, text.data(), length, &item->analysis, glyphs);
+    return item;
+  }
+
+  // The width of one line of printable ASCII as a layout gives it, from
+  // the shaped glyphs alone: the text shaped as pango itemizes it, the
+  // advances added up and rounded up to a whole pixel. A layout would
+  // also find line breaks and build lines, which a single line of such
+  // text does not need.
+  int ShapedWidth(const LOGFONT& font, std::string_view text) {
+    GlyphStringOwner glyphs(pango_glyph_string_new());
+    if (ShapeAscii(font, text, glyphs.ptr) != nullptr)
+      return PANGO_PIXELS_CEIL(pango_glyph_string_get_width(glyphs.ptr));
+    FontDescriptionOwner desc(Describe(font, EmPixels(font)));
+    const int length = static_cast<int>(text.size());
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_font_desc_new(desc.ptr));
+    GList* items = pango_itemize(m_context, text.data(), 0, length, attrs, nullptr);
+    pango_attr_list_unref(attrs);
+    int width = 0;
+    for (GList* l = items; l != nullptr; l = l->next) {
+      PangoItem* item = static_cast<PangoItem*>(l->data);
+      pango_shape_full(text.data() + item->offset, item->length, text.data(), length, &item->analysis, glyphs.ptr);
+      width += pango_glyph_string_get_width(glyphs.ptr);
+      pango_item_free(item);
+    }
+    g_list_free(items);
+    return PANGO_PIXELS_CEIL(width);
+  }
+
   void SetLayout(const LOGFONT& font, std::string_view text) {
     FontDescriptionOwner desc(Describe(font, EmPixels(font)));
     pango_layout_set_font_description(m_layout, desc.ptr);
@@ -207,6 +304,7 @@ class PangoBackend final : public FontBackend {
   PangoContext* m_drawingContext = nullptr;
   std::unique_ptr<GlyphPlacement> m_placement;
   std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, TEXTMETRIC> m_metrics;
+  std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, AsciiItems> m_asciiItems;
 };
 
 PangoBackend& Instance() {

@@ -24,6 +24,7 @@ using FontDescriptionOwner = Owner<PangoFontDescription, pango_font_description_
 using FontMetricsOwner = Owner<PangoFontMetrics, pango_font_metrics_unref>;
 using FontOwner = Owner<PangoFont, UnrefFont>;
 using GlyphStringOwner = Owner<PangoGlyphString, pango_glyph_string_free>;
+using ItemOwner = Owner<PangoItem, pango_item_free>;
 using SurfaceOwner = Owner<cairo_surface_t, cairo_surface_destroy>;
 using ContextOwner = Owner<cairo_t, cairo_destroy>;
 

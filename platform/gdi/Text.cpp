@@ -102,7 +102,9 @@ bool TextOutA(HDC hdc, int x, int y, std::string_view text, int count) {
     dc->Record("TextOut '" + std::string(text) + "' " + std::to_string(x) + "," + std::to_string(y) + " " +
                ColorText(dc->state.textColor) + " " + FontText(font));
   std::string line(text);
-  PaintLine(*dc, dc->ClipRect(), measure, tm, tm.tmHeight, x, y, line, measure.Width(line), 0, 0);
+  // The width is needed only for a background, an underline or a strike-out.
+  const bool widthNeeded = dc->state.bkMode == OPAQUE || font.lfUnderline || font.lfStrikeOut;
+  PaintLine(*dc, dc->ClipRect(), measure, tm, tm.tmHeight, x, y, line, widthNeeded ? measure.Width(line) : 0, 0, 0);
   return true;
 }
 

@@ -162,9 +162,11 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
     std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"<b>a&#65;b</b>", {"aAb"}},      {"<b>x&#1234;y</b>", {"x\u04D2y"}},
+      {"<b>a&#65;b</b>", {"aAb"}},
+      {"<b>x&#1234;y</b>", {"x\u04D2y"}},
       {"<b>&#65 ;</b>", {"A;"}},  // the character after the digits is swallowed
-      {"<b> a  b</b>", {"", "a", "b"}}, {"<b>\r\n</b>", {"", ""}},
+      {"<b> a  b</b>", {"", "a", "b"}},
+      {"<b>\r\n</b>", {"", ""}},
       // A reference beyond the code page shows the character it names
       // (browsers do the same); one that names no character is dropped,
       // the run stays.
@@ -173,11 +175,19 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
       {"<b>149,00 &#8364; &#x20AC; &#X20ac;</b>", {"149,00", "\u20AC", "\u20AC", "\u20AC"}},
       {"<b>a&#0;b &#x0;</b>", {"ab", ""}},  // character 0 draws nothing
       // Named references: all of the Latin-1 set and the common others.
-      {"<b>Stra&szlig;e &sect;3 &Auml;rger &nbsp;x</b>", {"Stra\u00DFe", "\u00A73", "\u00C4rger", "&nbsp;x"}},
+      {"<b>Stra&szlig;e &sect;3 &Auml;rger &nbsp;x</b>", {"Stra\u00DFe", "\u00A73", "\u00C4rger", "\u00A0x"}},
       {"<b>&iexcl;&yuml;&THORN;&frac34;&times;&divide;&shy;</b>", {"\u00A1\u00FF\u00DE\u00BE\u00D7\u00F7\u00AD"}},
       {"<b>&euro; &ndash; &mdash; &hellip; &bdquo;q&ldquo; &trade;</b>",
        {"\u20AC", "\u2013", "\u2014", "\u2026", "\u201Eq\u201C", "\u2122"}},
-      {"<b>&amp;lt; &unknown; &Szlig; &szlig</b>", {"&lt;", "&unknown;", "&Szlig;", "&szlig"}},
+      {"<b>&amp;lt; &unknown; &Szlig; &szligx &euro</b>", {"&lt;", "&unknown;", "&Szlig;", "&szligx", "&euro"}},
+      // What a reference gives is text from then on.
+      {"<b>&amp;nbsp; &amp;amp; &#38;copy;</b>", {"&nbsp;", "&amp;", "&copy;"}},
+      // The HTML 3.2 names stand without ";" before anything but a letter,
+      // a digit or "=", and six of them in capitals.
+      {"<b>&copy 2024 &amp &lt&gt. &szlig</b>", {"\u00A9", "2024", "&", "<>.", "\u00DF"}},
+      {"<b>&copy2024 &copyx &reg=1 &euro &ndash</b>", {"&copy2024", "&copyx", "&reg=1", "&euro", "&ndash"}},
+      {"<b>&AMP; &LT;&GT;&QUOT; &COPY; &REG; &AMP &NBSP; &Copy;</b>",
+       {"&", "<>\"", "\u00A9", "\u00AE", "&", "&NBSP;", "&Copy;"}},
       {"<b>a < b <= c <3 x<1</b>", {"a", "<", "b", "<=", "c", "<3", "x<1"}},
   };
   for (const Case& c : cases) {
@@ -213,9 +223,9 @@ TEST(HtmlParser, AClosingTagEndsItsOwnElementAndOnlyThat) {
   EXPECT_EQ(e[3].Parent, 2);
   EXPECT_EQ(e[4].Parent, 3);
   EXPECT_EQ(e[3].ChildCount, 1);
-  EXPECT_EQ(e[3].Children, (std::vector<int16_t>{4}));     // the closing B ends I's list with B's
-  EXPECT_EQ(e[2].Children, (std::vector<int16_t>{3, 5}));  // and stays recorded in B
-  EXPECT_EQ(e[1].Children, (std::vector<int16_t>{2, 6, 7}));  // the closing I has nothing left to end
+  EXPECT_EQ(e[3].Children, (std::vector<int32_t>{4}));        // the closing B ends I's list with B's
+  EXPECT_EQ(e[2].Children, (std::vector<int32_t>{3, 5}));     // and stays recorded in B
+  EXPECT_EQ(e[1].Children, (std::vector<int32_t>{2, 6, 7}));  // the closing I has nothing left to end
   EXPECT_EQ(e[6].ElementType, et::Em + 1);  // it still ends the italics that the closing B left on
   EXPECT_EQ(e[0].ChildCount, 2);            // BODY and the closing HTML (an ordinary tag)
   EXPECT_EQ(GetParentElement(e, 4), 3);
@@ -266,25 +276,35 @@ TEST(HtmlParser, ThousandsOfUnclosedTagsBuildATreeWithoutDeepRecursion) {
   EXPECT_EQ(doc.Elements[10001].ChildCount, 1);
 }
 
-TEST(HtmlParser, TheDataModelsLimitsCutTheDocumentWithoutError) {
-  // A text longer than 32,767 characters: tags past that position are not
-  // part of the document.
+TEST(HtmlParser, APageLongerThan32KBIsTakenWhole) {
   std::string longText = "<p>";
-  while (longText.size() < 40000) longText += "word <b>bold</b> ";
-  const Document cut = Parse(longText);
-  ASSERT_GT(cut.Count(), 1000);
-  size_t reached = 0;
-  for (const HTMLElement& e : cut.Elements) reached += e.Raw.size();
-  EXPECT_LE(reached, 32767u);
-  EXPECT_GT(reached, 32000u);
+  while (longText.size() < 70000) longText += "word \xC3\xA4<b>bold</b> ";
+  const Document doc = Parse(longText + "<p>The end.</p>");
+  ASSERT_GT(doc.Count(), 10000);
+  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.Count() - 4)].Raw, "The end.");
+  EXPECT_EQ(doc.Elements.back().Raw, "</HTML>");
+  EXPECT_EQ(doc.Elements.back().Parent, 0);
+  for (int i = 0; i < doc.Count(); i += 997) ASSERT_EQ(doc.Elements[static_cast<size_t>(i)].Index, i);
+}
 
-  // Positions count characters, not bytes.
-  std::string umlauts;
-  while (umlauts.size() < 80000) umlauts += "\xC3\xA4\xC3\xB6<b>";
-  size_t characters = 0;
-  for (const HTMLElement& e : Parse(umlauts).Elements) characters += rt::Len(e.Raw);
-  EXPECT_GT(characters, 32000u);
-  EXPECT_LE(characters, 32767u);
+TEST(HtmlParser, BeyondTheLimitsALastParagraphSaysTheRestIsNotShown) {
+  const std::string notice = "The rest of this page is not shown (it is longer than 4 MB).";
+  // Past 4 MB of text.
+  std::string huge = "<p>";
+  while (huge.size() < (size_t{5} << 20)) huge += "Quite a long sentence of many words, again and again. ";
+  huge += "<p>never reached";
+  const Document text = Parse(huge);
+  ASSERT_GE(text.Count(), 3);
+  EXPECT_EQ(text.Elements.back().Raw, notice);
+  EXPECT_EQ(text.Elements[static_cast<size_t>(text.Count() - 2)].ElementType, et::P);
+  // Past the most elements.
+  std::string tags;
+  while (tags.size() < 3 * kMaxElements) tags += "<b>";
+  const Document many = Parse(tags);
+  EXPECT_LE(static_cast<size_t>(many.Count()), kMaxElements);
+  EXPECT_EQ(many.Elements.back().Raw, notice);
+  // A page within them has no notice.
+  EXPECT_EQ(Parse("<p>short</p>").Elements.back().Raw, "</HTML>");
 }
 
 TEST(HtmlParser, TitleAndAnchors) {

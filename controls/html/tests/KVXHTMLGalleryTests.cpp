@@ -11,6 +11,7 @@
 #include "forms/PictureBox.h"
 #include "gdi/Gdi.h"
 #include "html/KVXHTML.h"
+#include "html/PageDisplayList.h"
 #include "runtime/TestRenders.h"
 
 namespace kvctl2 {
@@ -106,6 +107,28 @@ TEST_F(Gallery, HoveredLink) {
   html->ViewPort()->Events().Raise("MouseMove", args);
   EXPECT_EQ(html->HoverAnchor(), html->Anchors()[0]);
   Save("hover");
+}
+
+TEST_F(Gallery, DocBookTagsAWrappedLinkReferencesAndASpanningCell) {
+  html->SetText(
+      "<HTML\n><BODY\nCLASS=\"BOOK\"\nBGCOLOR=\"#FFFFFF\"\n><H2\nCLASS=\"TITLE\"\n>Redirecting Output</H2\n>"
+      "<P>Wrapping: xxxxxxxxxxxxxxxxxxxxxxxx yyyyyyyyyy <A\nHREF=\"#sec3\"\n>wrapfirst wrapsecond wrapthird "
+      "wrapfourth wrapfifth</A> after.</P><P>Strasse, <U>Oeffnungszeiten</U>, done. Write &amp;nbsp; for a fixed "
+      "space; &copy 2024 &AMP; &REG; &lt&gt</P><TABLE\nBORDER=1\nCELLSPACING=4><TR><TD>a</TD><TD>b</TD><TD>c</TD>"
+      "</TR><TR><TD\nCOLSPAN=3>spanning</TD></TR></TABLE></BODY></HTML>");
+  // Hover on the link's last word, on its second line: the whole link
+  // takes the hover colour.
+  std::vector<html::PageBox> words;
+  for (const auto& item : html->Page().DisplayList()->Items()) {
+    if (item.Text == "wrapfifth") words.push_back(item.Box);
+  }
+  ASSERT_EQ(words.size(), 1u);
+  com::Args args{int16_t{0}, int16_t{0}, static_cast<double>(words[0].Left + words[0].Right) / 2,
+                 static_cast<double>(words[0].Top + words[0].Bottom) / 2};
+  html->ViewPort()->Events().Raise("MouseMove", args);
+  EXPECT_EQ(html->HoverAnchor(), html->Anchors()[0]);
+  EXPECT_EQ(testing::PageFaults(*html), std::vector<std::string>{});
+  Save("docbook-link-references");
 }
 
 TEST_F(Gallery, TiledBackgroundPicture) {

@@ -3,12 +3,16 @@
 // the viewport's subclass sees first.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "TestView.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
 #include "forms/controls/ScrollBar.h"
 #include "gdi/FontBackend.h"
 #include "html/KVXHTML.h"
+#include "html/PageDisplayList.h"
 #include "runtime/Clock.h"
 #include "win/Cursor.h"
 #include "win/Input.h"
@@ -140,6 +144,79 @@ TEST_F(ViewportMouse, HashLinksJumpWithinThePage) {
   Release(x, y);
   Tick();
   EXPECT_EQ(clicks, std::vector<std::string>{"#end"});
+}
+
+TEST_F(ViewportMouse, AHashAloneGoesToTheTopAndAJumpEndsTheHover) {
+  html->SetEnableScroll(htmScrollBars::Beide);
+  html->SetText("<p><a href=\"#end\">down</a></p>" + testing::LongPage(40) + "<p><a href=\"#\">Top</a></p>" +
+                testing::LongPage(20) + "<p><a name=\"end\">the end</a></p>");
+  int x = 0, y = 0;
+  ASSERT_TRUE(html->LinkPoint(0, x, y));
+  Move(x, y);
+  ASSERT_EQ(html->HoverAnchor(), html->Anchors()[0]);
+  Release(x, y);
+  ASSERT_GT(V().Value(), 0);
+  // The page moved: the link is no longer under the pointer.
+  EXPECT_EQ(html->HoverAnchor(), 0);
+  V().SetValue(static_cast<int16_t>(Link(1).BoxTop - 100));
+  ASSERT_TRUE(html->LinkPoint(1, x, y));
+  Move(x, y);
+  ASSERT_EQ(html->HoverAnchor(), html->Anchors()[1]);
+  Release(x, y);
+  EXPECT_EQ(V().Value(), 0);  // "#" goes to the top, not to the last element without a name
+  EXPECT_EQ(html->HoverAnchor(), 0);
+  Tick();
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(ViewportMouse, EveryWordOfALinkThatWrapsIsPartOfIt) {
+  // The first link starts far right and ends on the next line, left of
+  // where it started; the second runs over three lines.
+  html->SetText(
+      "<P>Wrapping: xxxxxxxxxxxxxxxxxxxxxxxx yyyyyyyyyy <A HREF=\"sec3.html\">wrapfirst wrapsecond wrapthird "
+      "wrapfourth wrapfifth</A> after.</P><P><A HREF=\"one.html\">one two three four five six seven eight nine ten "
+      "eleven twelve thirteen fourteen</A> outside</P>");
+  std::map<std::string, int> linkOf{
+      {"wrapfirst", 0}, {"wrapsecond", 0}, {"wrapthird", 0}, {"wrapfourth", 0}, {"wrapfifth", 0}};
+  for (const char* w : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+                        "twelve", "thirteen", "fourteen"})
+    linkOf[w] = 1;
+  using Item = html::PageDisplayList::Item;
+  auto texts = [&] {
+    std::vector<Item> out;
+    for (const Item& item : html->Page().DisplayList()->Items()) {
+      if (item.What == html::PageDisplayList::Kind::Text && item.Text.find_first_not_of(' ') != std::string_view::npos)
+        out.push_back(item);
+    }
+    return out;
+  };
+  std::set<int64_t> lines[2];
+  int seen = 0;
+  for (const Item& item : texts()) {
+    const std::string word(item.Text);
+    const auto link = linkOf.find(word);
+    const float x = static_cast<float>(item.Box.Left + item.Box.Right) / 2;
+    const float y = static_cast<float>(item.Box.Top + item.Box.Bottom) / 2;
+    Move(x, y);
+    if (link == linkOf.end()) {
+      EXPECT_EQ(html->HoverAnchor(), 0) << word;
+      continue;
+    }
+    ++seen;
+    lines[link->second].insert(item.Box.Top);
+    EXPECT_EQ(html->HoverAnchor(), html->Anchors()[static_cast<size_t>(link->second)]) << word;
+    // The whole link takes the hover colour, wherever the pointer is on it.
+    for (const Item& other : texts()) {
+      const auto otherLink = linkOf.find(std::string(other.Text));
+      const bool same = otherLink != linkOf.end() && otherLink->second == link->second;
+      EXPECT_EQ(other.Color == html->LinkHoverColor(), same) << word << " " << other.Text;
+    }
+    Release(x, y);
+    EXPECT_EQ(ups.back(), link->second == 0 ? "sec3.html" : "one.html") << word;
+  }
+  EXPECT_EQ(seen, static_cast<int>(linkOf.size()));
+  EXPECT_EQ(lines[0].size(), 2u);  // the links did wrap
+  EXPECT_GE(lines[1].size(), 3u);
 }
 
 TEST_F(ViewportMouse, TwoClicksWithinTheDelayMakeOneActionForTheSecond) {

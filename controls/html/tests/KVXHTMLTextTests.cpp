@@ -132,9 +132,27 @@ TEST(KVXHTMLText, TagNamesAndAttributes) {
   EXPECT_EQ(html.mintExtractTagAttributes("<TD NOWRAP WIDTH=50%>"), 1);
   EXPECT_EQ(html.AttributeNames()[0], "NOWRAP WIDTH");
   EXPECT_EQ(html.mintExtractTagAttributes("<P>"), 0);
+  // A TAB, CR or LF separates as a blank does.
+  EXPECT_EQ(KVXHTML::mstrTagID("<BODY\nCLASS=\"BOOK\">"), "BODY");
+  EXPECT_EQ(KVXHTML::mstrTagID("<TD\r\n>"), "TD");
+  EXPECT_EQ(KVXHTML::mstrTagID("<H1\t>"), "H1");
+  EXPECT_EQ(html.mintExtractTagAttributes("<BODY\nCLASS=\"BOOK\"\nBGCOLOR=#FFFFFF\r\nTEXT=\n\"red\"\n>"), 3);
+  EXPECT_EQ(html.AttributeNames(), (std::vector<std::string>{"CLASS", "BGCOLOR", "TEXT"}));
+  EXPECT_EQ(html.AttributeValues(), (std::vector<std::string>{"BOOK", "#FFFFFF", "red"}));
 }
 
-TEST(KVXHTMLText, ASourceBeyondTheLimitsIsShownUpToThemAndKeptWhole) {
+TEST(KVXHTMLText, TheBodyWrapperAndRawTextTreatALineBreakInATagAsABlank) {
+  KVXHTML html;
+  html.SetText("<HTML><BODY\n>x</BODY\r\n></HTML>");
+  EXPECT_EQ(html.Text(), "<HTML><BODY\n>x</BODY\r\n></HTML>");  // no second BODY around it
+  EXPECT_EQ(html.RawText(), "x");
+  html.SetText("<bodyguard>x");  // not a BODY tag
+  EXPECT_EQ(html.Text(), "<HTML><BODY><bodyguard>x</BODY></HTML>");
+  html.SetText("a<BR\n>b<br\t>c<BODY CLASS=x>d");
+  EXPECT_EQ(html.RawText(), "a\r\nb\r\nc<BODY CLASS=x>d");  // a BODY with attributes stays
+}
+
+TEST(KVXHTMLText, ALongSourceIsShownAndKeptWhole) {
   gdi::ScopedFixedMetrics metrics;
   KVXHTML html;
   html.Move(0, 0, 9000, 3000);
@@ -144,9 +162,8 @@ TEST(KVXHTMLText, ASourceBeyondTheLimitsIsShownUpToThemAndKeptWhole) {
   html.SetRawText(source);
   EXPECT_EQ(html.RawText(), source);  // the whole script, as the script holders need it
   EXPECT_GT(html.Text().size(), 40000u);
-  EXPECT_GT(html.PageHeight(), 1000);  // laid out up to the limit
-  // Cut inside the text: the closing tags are not reached.
-  EXPECT_NE(html.Element(html.ElementCount() - 1).Raw, "</HTML>");
+  EXPECT_GT(html.PageHeight(), 1000);
+  EXPECT_EQ(html.Element(html.ElementCount() - 1).Raw, "</HTML>");  // the whole script is shown
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST(PageCheck, SeesEachKindOfFault) {
   EXPECT_TRUE(Reports(faults, "text over a picture: 'pictured'"));
   EXPECT_TRUE(Reports(faults, "word not shown: 'lost'"));
   EXPECT_EQ(faults.size(), 6u) << ::testing::PrintToString(faults);
+  // A page that shows none of its words fails as a whole too.
+  PageDisplayList empty;
+  EXPECT_TRUE(Reports(PageFaults(empty, {"one", "two"}), "none of the page's 2 words is shown"));
+}
+
+TEST(PageCheck, ReadsTheWholeDocument) {
+  gdi::ScopedFixedMetrics metrics;
+  KVXHTML html;
+  html.SetText(
+      "<title>not shown</title><BODY\nBGCOLOR=white\n><p>one &amp;nbsp; two&nbsp;x</p><script>a</script>"
+      "<!-- c --><style>b</style>" +
+      std::string(40000, ' ') + "<p>last</p>");
+  EXPECT_EQ(testing::DocumentWords(html), (std::vector<std::string>{"one", "&nbsp;", "two x", "last"}));
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -130,6 +143,14 @@ std::vector<Page> Pages() {
     }
   }
   files.push_back(root / "tools" / "bench" / "html" / "page-40k.html");
+  // Tags broken across lines, as DocBook writes them, and a page past 32 KB.
+  pages.push_back(
+      {"tags broken across lines",
+       "<HTML><BODY\nCLASS=\"BOOK\"\nBGCOLOR=\"#FFFFFF\"\n><P>Hello world</P><TABLE\nBORDER=1><TR\n><TD\n>one</TD>"
+       "<TD>two</TD></TR></TABLE><H1\n>Heading</H1><A\r\nHREF=\"#top\"\r\n>Top</A></BODY></HTML>"});
+  std::string paragraphs;
+  for (int i = 0; i < 1200; ++i) paragraphs += "<p>Paragraph " + std::to_string(i) + " of a long page.</p>\n";
+  pages.push_back({"1200 paragraphs (45 KB)", paragraphs});
   std::sort(files.begin(), files.end());
   for (const auto& file : files) pages.push_back({file.lexically_relative(root).string(), ReadFile(file)});
   return pages;

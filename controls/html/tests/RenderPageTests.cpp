@@ -60,13 +60,30 @@ TEST(RenderPage, TextRunsFlowAcrossInlineTags) {
       {"a <b>b</b>c", "c", 25, 4},   // written right after the closing B: no blank
       {"a <b>b</b> c", "c", 32, 4},  // one blank in the source: one blank drawn
       {"a<br/>b", "b", 4, 21},       // BR with a slash breaks the line as BR does
-      {"H<sub>2</sub>O", "O", 18, 4}, {"x<script>hidden</script>y", "y", 11, 4},
-      {"a&nbsp;b c", "a b", 4, 4},    {"a&NBSP;b", "a&NBSP;b", 4, 4},
+      {"H<sub>2</sub>O", "O", 18, 4},
+      {"x<script>hidden</script>y", "y", 11, 4},
+      {"a&nbsp;b c", "a b", 4, 4},
+      {"a&NBSP;b", "a&NBSP;b", 4, 4},
+      // What a reference gives is text: the source writes the text "&nbsp;".
+      {"Write &amp;nbsp; for", "&nbsp;", 46, 4},
+      {"&copy 2024", "\u00A9", 4, 4},
   };
   for (const Placed& c : cases) ExpectPlaced(c);
   TestView view;
   EXPECT_EQ(TestView::Find(view.Drawn("x<script>hidden</script>y"), "hidden").x, -1);
   EXPECT_EQ(TestView::Find(view.Drawn("<p>x<script>never closed<p>more"), "more").x, -1);
+}
+
+TEST(RenderPage, AnUnderlineStartsUnderItsFirstWord) {
+  TestView view;
+  const auto drawn = view.Drawn("<P>Strasse, <U>Oeffnungszeiten</U>, done</P>");
+  const testing::DrawnText before = TestView::Find(drawn, "Strasse,"),
+                           underlined = TestView::Find(drawn, "Oeffnungszeiten");
+  ASSERT_NE(underlined.x, -1);
+  ASSERT_EQ(underlined.x, before.Right() + 7);
+  // The blank between them shows nothing; the word is underlined.
+  EXPECT_EQ(view.Pixels(before.Right(), before.y, underlined.x, before.Bottom() + 2, 0), 0);
+  EXPECT_GT(view.Pixels(underlined.x, underlined.Bottom() - 3, underlined.Right(), underlined.Bottom() + 2, 0), 50);
 }
 
 TEST(RenderPage, LinesBreakBetweenWordsAtTheRightLimit) {

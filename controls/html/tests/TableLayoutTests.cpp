@@ -55,7 +55,11 @@ TEST(TableLayout, ColumnWidths) {
       {"<table width=300><tr><td>a<td>b<td>c</table>", 300, {97, 97, 97}},
       {"<table width=300><tr><td width=50%>a<td>b<td>c</table>", 300, {146, 73, 73}},
       // No row without spans: equal shares.
-      {"<table width=300><tr><td colspan=2>a<td>b</table>", 300, {194, 97}},
+      // A spanning cell covers the spacing between its columns.
+      {"<table width=300><tr><td colspan=2>a<td>b</table>", 300, {196, 97}},
+      {"<table width=304 border=1 cellspacing=4><tr><td>a<td>b<td>c<tr><td colspan=3>spanning</table>",
+       304,
+       {96, 96, 96, 96 * 3 + 2 * 4}},
       // Pixel columns wider than a pixel table widen it...
       {"<table width=200 cellspacing=0><tr><td width=150>a<td width=120>b</table>", 270, {150, 120}},
       // ... and so do they a table with a share width (140 here), whose

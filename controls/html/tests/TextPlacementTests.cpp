@@ -43,6 +43,40 @@ void ExpectPlacedSoundly(const Case& c, int widthPixels = 300) {
   }
 }
 
+TEST(TextPlacement, ALineBreakInsideATagSeparatesLikeABlank) {
+  // Writers (DocBook, for one) break a tag's line before its attributes or
+  // its ">": the tag is the same tag, its attributes the same attributes.
+  for (const char* brk : {"\n", "\r\n", "\t", "\n  "}) {
+    const std::string b = brk;
+    TestView view(600, 300);
+    const auto page = view.Drawn("<HTML><BODY" + b + "><P>Hello world</P></BODY></HTML>");
+    EXPECT_NE(TestView::Find(page, "Hello").x, -1) << "after <BODY" << b;
+    const auto table =
+        view.Drawn("<BODY" + b + "CLASS=\"BOOK\"" + b + "BGCOLOR=\"#FFFFFF\"" + b + "><TABLE" + b + "BORDER=1><TR" + b +
+                   "><TD" + b + ">one</TD><TD>two</TD></TR></TABLE><H1" + b + ">Heading</H1>");
+    const DrawnText one = TestView::Find(table, "one"), two = TestView::Find(table, "two"),
+                    heading = TestView::Find(table, "Heading");
+    ASSERT_NE(one.x, -1) << b;
+    ASSERT_NE(two.x, -1) << b;
+    ASSERT_NE(heading.x, -1) << b;
+    EXPECT_GE(two.x, one.Right() + 4) << b << ": the cells keep their own columns";
+    EXPECT_GT(heading.y, one.Bottom()) << b << ": the heading starts its own line";
+    EXPECT_EQ(view.html.PageColor(), 0xFFFFFFu) << b;
+  }
+}
+
+TEST(TextPlacement, APageLongerThan32KBIsShownToItsEnd) {
+  TestView view;
+  const std::string page = testing::LongPage(2000) + "<p>The end of the release notes.</p>";
+  ASSERT_GT(page.size(), 40000u);
+  const auto drawn = view.Drawn(page);
+  const DrawnText last = TestView::Find(drawn, "1999"), end = TestView::Find(drawn, "notes.");
+  ASSERT_NE(last.y, -1);
+  ASSERT_NE(end.y, -1);
+  EXPECT_GT(end.y, last.y);
+  EXPECT_LE(end.Bottom(), view.html.PageHeight());
+}
+
 TEST(TextPlacement, TagsThatLeaveThePenAloneDoNotEndTheLine) {
   // Each of these ends a text run without moving the pen: the next run
   // goes on after the text before it, on the same line.

@@ -1,8 +1,8 @@
 // The HTML view against litehtml, side by side in one run:
-// - fixed metrics: generated documents of 4, 16 and 32 KB (the largest the
-//   view's data model takes) laid out and drawn by the view (Text
-//   assignment: parse, measure, draw) and laid out by litehtml with a
-//   fixed-metrics host, so fonts do not enter the comparison;
+// - fixed metrics: generated documents of 4, 16 and 32 KB laid out and
+//   drawn by the view (Text assignment: parse, measure, draw) and laid out
+//   by litehtml with a fixed-metrics host, so fonts do not enter the
+//   comparison;
 // - real fonts: the 40 KB release notes (page-40k.html beside the program)
 //   in a view of 1000 x 700 pixels: parse, lay out and draw what the view
 //   shows, by the view (a Text assignment) and by litehtml (parse, render
@@ -39,7 +39,7 @@ const std::vector<int64_t> kSizesKb = {4, 16, 32};
 constexpr int kRealWidth = 1000;
 constexpr int kRealHeight = 700;
 
-// 32 KB stands for the data model's whole range, 32,767 characters.
+// 32 KB is 32,767 characters, as in the figures kept from earlier runs.
 size_t BytesFor(int64_t kb) { return kb == 32 ? 32767 : static_cast<size_t>(kb * 1024); }
 
 std::string& RealPage() {

@@ -1,10 +1,12 @@
 #include "PageCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 
 #include "gdi/SysColors.h"
+#include "html/HtmlSource.h"
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
 
@@ -34,31 +36,53 @@ bool Overlap(const html::PageBox& a, const html::PageBox& b) {
 
 }  // namespace
 
-// Text after BODY, outside SCRIPT and STYLE, a non-breaking blank as a blank.
+// The text of the whole source (not of the elements the parser kept)
+// after BODY, outside SCRIPT, STYLE and comments, each reference decoded,
+// a non-breaking blank as a blank. Tags are read by name alone: a page
+// whose tags the parser misreads or cuts short shows as missing words.
 std::vector<std::string> DocumentWords(const KVXHTML& view) {
+  const std::string& source = view.Text();
   std::vector<std::string> words;
-  bool body = false, hidden = false;
-  for (int i = 0; i < view.ElementCount(); ++i) {
-    const HTMLElement& e = view.Element(i);
-    if (e.IsTag) {
-      body = body || e.ElementType == et::Body;
-      if (e.ElementType == et::Script || e.ElementType == et::Style) hidden = true;
-      if (e.ElementType == et::Script + 1 || e.ElementType == et::Style + 1) hidden = false;
-      continue;
-    }
-    if (!body || hidden) continue;
-    for (std::string word : e.Words) {
-      for (size_t at = word.find("&nbsp;"); at != std::string::npos; at = word.find("&nbsp;", at + 1))
-        word.replace(at, 6, " ");
+  auto addWords = [&words](std::string_view run) {
+    std::istringstream split(html::DecodeText(run));
+    for (std::string word; std::getline(split, word, ' ');) {
+      for (size_t at = word.find(html::kNoBreakBlank); at != std::string::npos; at = word.find(html::kNoBreakBlank, at))
+        word.replace(at, html::kNoBreakBlank.size(), " ");
       if (word.find_first_not_of(' ') != std::string::npos) words.push_back(word);
     }
+  };
+  auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+  bool body = false, hidden = false;
+  size_t pos = 0;
+  while (pos < source.size()) {
+    // A "<" that starts a tag: before a letter, "/", "!" or "?".
+    size_t lt = source.find('<', pos);
+    while (lt != std::string::npos && lt + 1 < source.size() &&
+           !std::isalpha(static_cast<unsigned char>(source[lt + 1])) &&
+           std::string_view("/!?").find(source[lt + 1]) == std::string_view::npos)
+      lt = source.find('<', lt + 1);
+    if (body && !hidden) addWords(std::string_view(source).substr(pos, lt == std::string::npos ? lt : lt - pos));
+    if (lt == std::string::npos) break;
+    const bool comment = source.compare(lt, 4, "<!--") == 0;
+    const size_t end = comment ? source.find("-->", lt) : source.find('>', lt);
+    if (end == std::string::npos) break;
+    std::string name;
+    for (size_t i = lt + 1;
+         i < end && (std::isalnum(static_cast<unsigned char>(source[i])) || (i == lt + 1 && source[i] == '/')); ++i)
+      name += upper(source[i]);
+    body = body || name == "BODY" || name == "NOFRAMES";
+    if (name == "SCRIPT" || name == "STYLE") hidden = true;
+    if (name == "/SCRIPT" || name == "/STYLE") hidden = false;
+    pos = end + (comment ? 3 : 1);
   }
   return words;
 }
 
 std::vector<std::string> PageFaults(const KVXHTML& view) {
   const html::PageDisplayList* list = view.Page().DisplayList();
-  return list ? PageFaults(*list, DocumentWords(view)) : std::vector<std::string>{};
+  const std::vector<std::string> words = DocumentWords(view);
+  if (!list) return words.empty() ? std::vector<std::string>{} : std::vector<std::string>{"no page drawn"};
+  return PageFaults(*list, words);
 }
 
 std::vector<std::string> PageFaults(const html::PageDisplayList& list, const std::vector<std::string>& words) {
@@ -115,6 +139,10 @@ std::vector<std::string> PageFaults(const html::PageDisplayList& list, const std
   }
   for (const auto& [word, count] : missing)
     faults.push_back("word not shown: '" + word + "'" + (count > 1 ? " x" + std::to_string(count) : ""));
+  int missed = 0;
+  for (const auto& entry : missing) missed += entry.second;
+  if (!words.empty() && missed == static_cast<int>(words.size()))
+    faults.push_back("none of the page's " + std::to_string(words.size()) + " words is shown");
   return faults;
 }
 

@@ -12,8 +12,10 @@
 #include "forms/tests/x11/RealWindowChecks.h"
 #include "gdi/FontBackend.h"
 #include "html/KVXHTML.h"
+#include "html/PageDisplayList.h"
 #include "win/DisplayBackend.h"
 #include "win/MessageQueue.h"
+#include "win/Window.h"
 #include "win/X11Testing.h"
 
 namespace kvctl2 {
@@ -89,6 +91,55 @@ TEST_F(HtmlViewWindow, PaintsWhatChangedAndThenRests) {
   EXPECT_GT(PaintsOver(std::chrono::milliseconds(300)), 0);
   EXPECT_EQ(PaintsOver(std::chrono::milliseconds(400)), 0);
   EXPECT_LE(forms::test::CompareShownWithRender(*form, "html-real-window-scrolled"), 2);
+}
+
+// The centre of the drawn text `word` in the form's client area, as the
+// view shows it now; false when the page does not show it.
+bool WordInForm(const KVXHTML& html, const forms::Form& form, const std::string& word, win::POINT& point) {
+  for (const auto& item : html.Page().DisplayList()->Items()) {
+    if (item.Text != word) continue;
+    point = win::POINT{static_cast<int>((item.Box.Left + item.Box.Right) / 2 - html.ScrollX()),
+                       static_cast<int>((item.Box.Top + item.Box.Bottom) / 2 - html.ScrollY())};
+    win::ClientToScreen(html.ViewPort()->hWnd(), &point);
+    win::ScreenToClient(form.hWnd(), &point);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(HtmlViewWindow, AWrappedLinkAndAJumpToTheTopUnderThePointer) {
+  std::vector<std::string> clicks;
+  html->Events().Connect("HyperlinkClick", [&](com::Args& a) { clicks.push_back(a.at(1).ToString()); });
+  html->SetText(
+      "<p>Wrapping: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx yyyyyyyyyy <a href=\"sec3.html\">wrapfirst "
+      "wrapsecond wrapthird wrapfourth wrapfifth</a> after.</p>" +
+      Paragraphs(40) + "<p>Back to the <a href=\"#\">Top</a></p>");
+  form->Show();
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::IsShown(form->hWnd()); }));
+  // The link's words on its second line take the hover and the click.
+  win::POINT first{}, last{};
+  ASSERT_TRUE(WordInForm(*html, *form, "wrapfirst", first));
+  ASSERT_TRUE(WordInForm(*html, *form, "wrapfifth", last));
+  ASSERT_GT(last.y, first.y);  // the link wraps
+  x11::MovePointer(form->hWnd(), last);
+  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors()[0]; }, 5000));
+  x11::Click(form->hWnd(), last);
+  EXPECT_TRUE(x11::SettleUntil([&] { return !clicks.empty(); }, 5000));
+  EXPECT_EQ(clicks, std::vector<std::string>{"sec3.html"});
+
+  // At the page's end "#" takes the view to the top; the link that moved
+  // away from under the pointer is no longer hovered.
+  com::Args end{int16_t{35}, int16_t{2}};
+  html->ViewPort()->Events().Raise("KeyDown", end);
+  x11::Settle();
+  win::POINT top{};
+  ASSERT_TRUE(WordInForm(*html, *form, "Top", top));
+  x11::MovePointer(form->hWnd(), top);
+  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors().back(); }, 5000));
+  x11::Click(form->hWnd(), top);
+  EXPECT_TRUE(x11::SettleUntil([&] { return html->ScrollY() == 0; }, 5000));
+  EXPECT_EQ(html->HoverAnchor(), 0);
+  EXPECT_EQ(clicks.size(), 1u);
 }
 
 }  // namespace
