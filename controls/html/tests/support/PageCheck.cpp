@@ -58,7 +58,10 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
 
 std::vector<std::string> PageFaults(const KVXHTML& view) {
   const html::PageDisplayList* list = view.Page().DisplayList();
-  return list ? PageFaults(*list, DocumentWords(view)) : std::vector<std::string>{};
+  if (!list) return {};
+  std::vector<std::string> faults = PageFaults(*list, DocumentWords(view));
+  for (std::string& glued : GluedWords(*list, view.Text())) faults.push_back(std::move(glued));
+  return faults;
 }
 
 std::vector<std::string> PageFaults(const html::PageDisplayList& list, const std::vector<std::string>& words) {
