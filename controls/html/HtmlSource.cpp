@@ -22,6 +22,10 @@ constexpr int64_t kNoCharacter = 0x110000;
 
 bool Contains(std::string_view text, std::string_view find) { return text.find(find) != std::string_view::npos; }
 
+// White space between words: a blank, TAB, CR or LF.
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+bool IsWhiteSpace(char c) { return kWhiteSpace.find(c) != std::string_view::npos; }
+
 // Upper case as the runtime's UCase, quick for the usual ASCII names.
 std::string Upper(std::string_view text) {
   if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
@@ -222,7 +226,7 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
       // The position one past the ">" must fit as well.
       if (!inRange(end + 1) || !append(text.substr(start, end - start + 1), false)) break;
       if (start > 0) {
-        const bool joined = text[start - 1] != ' ';
+        const bool joined = !IsWhiteSpace(text[start - 1]);
         glue = runStored ? joined : glue && joined;
         runStored = false;
       }
@@ -235,7 +239,7 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
     if (next == std::string_view::npos || !inRange(next)) break;
     if (next > pos) {
       const std::string_view run = text.substr(pos, next - pos);
-      if (run.find_first_not_of(' ') != std::string_view::npos) {
+      if (run.find_first_not_of(kWhiteSpace) != std::string_view::npos) {
         if (!append(run, glue)) break;
         runStored = true;
       }
@@ -336,6 +340,16 @@ std::string DecodeText(std::string_view text) {
   result = ReplaceAscii(result, kCrLf, " ");
   result = ReplaceAscii(result, "\n", " ");
   return ReplaceAscii(result, "\t", " ");
+}
+
+std::vector<std::string> SplitWords(std::string_view decoded) {
+  std::vector<std::string> words = rt::Split(decoded, " ");
+  if (words.size() <= 2) return words;
+  // Empty words between others come from blanks in a row.
+  const auto inner = std::remove_if(words.begin() + 1, words.end() - 1, [](const std::string& w) { return w.empty(); });
+  words.erase(inner, words.end() - 1);
+  if (words.size() == 2 && words[0].empty() && words[1].empty()) words.pop_back();
+  return words;
 }
 
 std::string RawTextOf(std::string_view text) {

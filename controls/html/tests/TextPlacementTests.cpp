@@ -155,6 +155,47 @@ std::vector<DrawnText> OnLine(const std::vector<DrawnText>& drawn, int y) {
   return out;
 }
 
+// The lines of the drawn texts, top down, as they read: one blank for
+// each 7 pixels between two texts, "~" for a gap that is not a whole
+// number of blanks.
+std::vector<std::string> LinesRead(const std::vector<DrawnText>& drawn) {
+  std::vector<std::string> lines;
+  for (int top : LineTops(drawn)) {
+    std::string line;
+    int right = -1;
+    for (const DrawnText& d : OnLine(drawn, top)) {
+      if (right >= 0) line += (d.x - right) % 7 != 0 ? std::string("~") : std::string(static_cast<size_t>(std::max(0, d.x - right) / 7), ' ');
+      line += d.text;
+      right = d.Right();
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
+  struct Case {
+    std::string source;
+    std::vector<std::string> lines;
+    int width = 300;
+  };
+  const Case cases[] = {
+      // Line breaks, CR and TAB around inline tags are white space.
+      {"<P>one\n<B>two</B>\n<I>three</I></P>", {"one two three"}},
+      {"<P>one\r\n<B>two</B>\t<I>three</I>\n</P>", {"one two three"}},
+      {"<DT>Archive\n<DD>A Memo database", {"Archive A Memo database"}},
+      // One gap however many blanks and line breaks the source has.
+      {"<P>Bei Fragen\n    zum Update \n  hilft</P>", {"Bei Fragen zum Update hilft"}},
+      // Written together across a tag: drawn together.
+      {"<P>use <b>Properties</b>, to edit it</P>", {"use Properties, to edit it"}},
+      {"<P>bold<B>er</B> and H<SUB>2</SUB>O</P>", {"bolder and H2O"}},
+  };
+  for (const Case& c : cases) {
+    TestView view(c.width, 200);
+    EXPECT_EQ(LinesRead(view.Drawn(c.source)), c.lines) << c.source;
+  }
+}
+
 TEST(TextPlacement, EachLineIsAsTallAsWhatStandsOnIt) {
   const std::string wrap =
       " words that wrap onto a second line and then onto a third line and a fourth one too, with a few words "
