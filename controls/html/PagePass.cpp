@@ -92,8 +92,7 @@ void PagePass::Run() {
         ++m_index;
       } else {
         e.OffsetX = Store(m_offset);
-        const bool shown = DrawTextRun(TextLeftEdge(), m_tables.empty() ? Long{m_settings.DefaultSpacing}
-                                                                        : Half(m_tables.back().CellGap));
+        const bool shown = DrawTextRun(TextLeftEdge(), TextSpacing());
         if (shown) m_runEnded = true;
       }
     } else {
@@ -442,9 +441,21 @@ void PagePass::Image() {
     NewLine();
     img.BoxTop = Store(m_penY);
   }
-  if (m_centring || img.AlignCenter) {
-    img.AlignCenter = true;
-    m_penX = std::max(m_leftMargin, Half(m_rightLimit - m_leftMargin - img.ImageWidth) + m_leftMargin);
+  // On a centred or right-aligned line the picture and the text after it
+  // on its line are aligned together.
+  const bool centred = m_centring || img.AlignCenter;
+  if (centred || (m_rightAlign && m_penX <= m_leftMargin + m_indent)) {
+    // The picture's advance: its spaces and frame on both sides.
+    const Long advance = Long{img.ImageWidth} + 2 * Long{img.HSpace} + 2 * Long{img.Border};
+    const Long text = FollowingTextWidth(m_index + 1, m_rightLimit - TextSpacing() - m_leftMargin - advance);
+    const Long besides = text > 0 ? text + advance - img.ImageWidth : 0;
+    if (centred) {
+      img.AlignCenter = true;
+      m_penX = std::max(m_leftMargin, Half(m_rightLimit - m_leftMargin - img.ImageWidth - besides) + m_leftMargin);
+    } else if (text > 0) {
+      // The text's last word ends short of the gap before the limit.
+      m_penX = std::max(m_penX, m_rightLimit - TextSpacing() - 1 - advance - text);
+    }
   }
   m_penX += img.HSpace;
   if (img.Border > 0) {

@@ -101,6 +101,12 @@ class PagePass {
   bool DrawTextRun(Long leftEdge, Long spacing);
   void ApplyInlineTag(int index);
   int SkipScript(int index) const;
+  // The width of the inline text from element `first` on that fits in
+  // `room` pixels after something already on the line (its blank before
+  // included); the page's font and the pass's state stay as they are.
+  Long FollowingTextWidth(int first, Long room);
+  // The gap a text run keeps before the right limit.
+  Long TextSpacing() const;
 
   // Tables (PageTables.cpp).
   TableState* CurrentTable() { return m_tables.empty() ? nullptr : &m_tables.back(); }

@@ -114,6 +114,47 @@ void PagePass::ApplyInlineTag(int index) {
   }
 }
 
+Long PagePass::TextSpacing() const {
+  return m_tables.empty() ? Long{m_settings.DefaultSpacing} : Half(m_tables.back().CellGap);
+}
+
+Long PagePass::FollowingTextWidth(int first, Long room) {
+  const gdi::SurfaceFont startFont = m_page.Font();
+  const uint32_t startColor = m_page.ForeColor();
+  const int32_t startColorLink = m_page.ColorLink();
+  const bool startLinkPending = m_linkPending;
+  const Long startLineStep = m_lineStep, startIndentStep = m_indentStep;
+  const float startFontSize = m_fontSize;
+  Long width = 0;
+  rt::ResumeNext([&] {
+    bool blank = false;  // a blank stands between the last word and the next
+    for (int i = first; i < Count(); ++i) {
+      const HTMLElement& e = E(i);
+      if (e.IsTag) {
+        if (!IsInlineTag(e.ElementType) && e.ElementType != et::OtherTag) return;
+        ApplyInlineTag(i);
+        continue;
+      }
+      for (size_t k = 0; k < e.Words.size(); ++k) {
+        blank = blank || k > 0 || !e.NoBlankBefore;
+        const std::string& w = e.Words[k];
+        if (IsBlankWord(w)) continue;
+        const Long next = width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w)));
+        if (next >= room) return;
+        width = next;
+        blank = false;
+      }
+    }
+  });
+  m_page.SetFont(startFont);
+  m_page.SetForeColor(startColor, startColorLink);
+  m_linkPending = startLinkPending;
+  m_lineStep = startLineStep;
+  m_indentStep = startIndentStep;
+  m_fontSize = startFontSize;
+  return width;
+}
+
 bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
   const int first = m_index;
   // Whatever happens, the run moves past the element it was given, so no
@@ -160,13 +201,16 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
       // What the line's text holds so far: anything, and a blank at its end.
       bool lineEmpty = true;
       bool endsBlank = false;
+      // Text or a picture before the run on its first line: a blank
+      // separates the run's first word from it.
+      bool afterSomething = lines.empty() && continues && x > lineIndent + leftEdge;
       while (true) {
         const HTMLElement& e = E(element);
         if (word < static_cast<int>(e.Words.size())) {
           const std::string& w = e.Words[static_cast<size_t>(word)];
           // Only the run's first word may join the text before it; the
           // blank before any later word counts in whether it fits.
-          const bool prefix = !lineEmpty && !endsBlank && !(word == 0 && e.NoBlankBefore);
+          const bool prefix = (!lineEmpty || afterSomething) && !endsBlank && !(word == 0 && e.NoBlankBefore);
           // The word as stored (an "&nbsp;" counts as its six characters),
           // after its blank.
           const Long stored = RoundLong(m_page.TextWidth(w));
@@ -194,6 +238,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             line.EndX += w.find(kNbsp) == std::string::npos ? stored : RoundLong(m_page.TextWidth(Shown(w)));
             if (!w.empty()) {
               lineEmpty = false;
+              afterSomething = false;
               endsBlank = w.back() == ' ';
             }
             if (!IsBlankWord(w)) {
@@ -248,6 +293,9 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
       const Long lineStart = std::max(leftEdge, line.StartX);
       const Long alignedStart = rightLimit - (line.EndX - lineStart) - spacing;
       const double centredStart = (rightLimit - line.EndX) / 2.0 + static_cast<double>(lineStart);
+      // Blanks are dropped at the start of a line only: before its first
+      // word, unless the run goes on after what stands on the line.
+      bool lineStarted = n == 0 && continues && x > lineIndent + leftEdge;
       if (n == 0 && continues) {
         // The run continues a line already partly filled: x stays; its
         // later lines start at the run's indent like those of any run.
@@ -295,21 +343,13 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           const std::string& w = e.Words[static_cast<size_t>(k)];
           m_page.SetCurrentX(static_cast<double>(x));
           m_page.SetCurrentY(static_cast<double>(y));
-          if (x > lineIndent + leftEdge && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
+          if (lineStarted && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
             if (m_linkPending) {
               m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
               blankEmitted = true;
             } else if (!IsBlankWord(w)) {
-              const bool atRightStart = x - 1 <= alignedStart;
-              const bool atCentreStart = static_cast<double>(x - 1) <= centredStart;
-              const bool atAlignedStart = (rightAligned && centred) ? atRightStart && atCentreStart
-                                          : rightAligned            ? atRightStart
-                                          : centred                 ? atCentreStart
-                                                                    : false;
-              if (!atAlignedStart) {
-                m_page.Print(" ");
-                blankEmitted = true;
-              }
+              m_page.Print(" ");
+              blankEmitted = true;
             }
           }
           if (m_linkPending && m_settings.EnableAnchors && m_currentLink != -1)
@@ -321,6 +361,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             }
             m_page.Print(Shown(w));
             blankEmitted = false;
+            lineStarted = true;
           }
           x = RoundLong(m_page.CurrentX());
           if (m_currentLink != -1) m_linkRightEdge = x;

@@ -189,6 +189,12 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
       // Written together across a tag: drawn together.
       {"<P>use <b>Properties</b>, to edit it</P>", {"use Properties, to edit it"}},
       {"<P>bold<B>er</B> and H<SUB>2</SUB>O</P>", {"bolder and H2O"}},
+      // On aligned lines only the blanks at the start of a line go.
+      {"<P ALIGN=CENTER><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
+      {"<P ALIGN=RIGHT><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
+      {"<center>Centred never closed\n<p>Still centred?", {"Centred never closed", "Still centred?"}, 1000},
+      {"<P ALIGN=CENTER>\n  centred words that wrap onto a second line here</P>",
+       {"centred words that wrap onto a", "second line here"}, 250},
   };
   for (const Case& c : cases) {
     TestView view(c.width, 200);
