@@ -279,8 +279,16 @@ bool PagePass::Element(int32_t type) {
       return false;
     case et::Center:
     case et::Center + 1:
+      // CENTER is a block: what stands on the pen's line before it, and
+      // what it holds, keep lines of their own.
       m_centring = type == et::Center;
-      return false;
+      if (!LineTaken()) return false;
+      m_penX = m_leftMargin + m_indent;
+      NewLine();
+      m_offset = m_indent;
+      e.OffsetX = Store(m_offset);
+      m_atLineStart = true;
+      break;
     case et::Script:
     case et::Style:
       m_skipText = true;

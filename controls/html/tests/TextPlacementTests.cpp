@@ -47,7 +47,7 @@ TEST(TextPlacement, TagsThatLeaveThePenAloneDoNotEndTheLine) {
   // Each of these ends a text run without moving the pen: the next run
   // goes on after the text before it, on the same line.
   for (const char* tag : {"<!-- c -->", "<thead>", "</tbody>", "<tfoot>", "<form>", "<head>", "<td>", "<tr>",
-                          "<center>", "<style></style>"}) {
+                          "<style></style>"}) {
     const std::string source = std::string("<p>first words ") + tag + " second</p>";
     ExpectPlacedSoundly({tag, source, {"first", "words", "second"}});
     TestView view;
@@ -193,6 +193,10 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
       {"<P ALIGN=CENTER><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
       {"<P ALIGN=RIGHT><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
       {"<center>Centred never closed\n<p>Still centred?", {"Centred never closed", "Still centred?"}, 1000},
+      // CENTER starts and ends a line.
+      {"<center><font size=\"6\">Suite</font></center>\n<center>Version 4.2</center>",
+       {"Suite", "Version 4.2"}},
+      {"<P>before <center>centred</center> after</P>", {"before", "centred", "after"}},
       {"<P ALIGN=CENTER>\n  centred words that wrap onto a second line here</P>",
        {"centred words that wrap onto a", "second line here"}, 250},
   };
@@ -200,6 +204,10 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
     TestView view(c.width, 200);
     EXPECT_EQ(LinesRead(view.Drawn(c.source)), c.lines) << c.source;
   }
+  // A caption in a CENTER of its own stands below the banner before it.
+  TestView view(600, 200);
+  const auto drawn = view.Drawn("<CENTER><IMG WIDTH=200 HEIGHT=30></CENTER><CENTER>Issue 7</CENTER>");
+  EXPECT_GE(TestView::Find(drawn, "Issue").y, 4 + 30);
 }
 
 TEST(TextPlacement, EachLineIsAsTallAsWhatStandsOnIt) {
