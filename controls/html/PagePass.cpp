@@ -339,6 +339,9 @@ bool PagePass::ListClose() {
   m_lists.pop_back();
   m_indent = std::max<Long>(0, m_indent - m_indentStep);
   m_offset = m_indent;
+  // The next line starts at the indent left after the list, not at the
+  // item's text.
+  m_penX = m_leftMargin + m_indent;
   E(m_index).OffsetX = Store(m_offset);
   return m_lists.empty() && ToggleLineStart();
 }

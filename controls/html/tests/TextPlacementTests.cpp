@@ -338,6 +338,19 @@ TEST(TextPlacement, ListAndQuoteLinesLineUp) {
   EXPECT_EQ(TestView::Find(drawn, "Next").y - TestView::Find(drawn, "Item").y, 17);
 }
 
+TEST(TextPlacement, TheFirstLineAfterAListStartsWhereTheNextOnes) {
+  for (const std::string list : {"<UL><LI>one</UL>", "<UL><LI>a<OL><LI>one</OL></UL>", "<OL><LI>one</OL>"}) {
+    for (const std::string around : {"%", "<TABLE><TR><TD>%</TD></TR></TABLE>"}) {
+      std::string source = around;
+      source.replace(source.find('%'), 1, list + "<B>Courses</B><BR>12 May");
+      TestView view;
+      const auto drawn = view.Drawn(source);
+      EXPECT_EQ(TestView::Find(drawn, "Courses").x, TestView::Find(drawn, "12").x) << source;
+      EXPECT_GT(TestView::Find(drawn, "Courses").y, TestView::Find(drawn, "one").y) << source;
+    }
+  }
+}
+
 TEST(TextPlacement, AlignedLinesStayWithinTheirIndentAndLimit) {
   const std::string words = "words that wrap onto a few more lines in a narrow view of the page";
   struct Case {
