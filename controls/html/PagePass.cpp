@@ -93,7 +93,10 @@ void PagePass::Run() {
       } else {
         e.OffsetX = Store(m_offset);
         const bool shown = DrawTextRun(TextLeftEdge(), TextSpacing());
-        if (shown) m_runEnded = true;
+        if (shown) {
+          m_runEnded = true;
+          m_atCellStart = false;
+        }
       }
     } else {
       const int32_t type = e.ElementType;
@@ -104,6 +107,7 @@ void PagePass::Run() {
       m_afterMarker = false;
       if (Element(type)) {
         m_runEnded = false;
+        if (type != et::Td) m_atCellStart = false;
       } else {
         m_afterMarker = afterMarker;
         if (m_runEnded) m_penX = m_runEndX;
@@ -160,7 +164,7 @@ bool PagePass::Element(int32_t type) {
     case et::P:
     case et::Div:
       m_penX = m_leftMargin + m_indent;
-      NewLine();
+      if (!m_atCellStart) NewLine();
       m_offset = m_penX - m_leftMargin;
       e.OffsetX = Store(m_offset);
       m_rightAlign = e.AlignRight;

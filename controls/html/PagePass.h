@@ -178,6 +178,9 @@ class PagePass {
   // A list item's marker stands on the pen's line: the item's text goes on
   // after it.
   bool m_afterMarker = false;
+  // Nothing of the open cell has moved the pen yet: a paragraph there
+  // starts on the cell's first line.
+  bool m_atCellStart = false;
   // Per element, for this pass: the width a cell needs for what it holds
   // and the width a table needs; -1 while not measured.
   std::vector<Long> m_cellNeed;

@@ -288,6 +288,13 @@ TEST(TextPlacement, ACellStartsAtTheStartOfALine) {
   EXPECT_EQ(TestView::Find(drawn, "pic").y, TestView::Find(drawn, "left").y);
   drawn = view.Drawn("<table><tr><td>left</td><td><ul><li>Item</ul></td></tr></table>");
   EXPECT_LE(TestView::Find(drawn, "Item").y - TestView::Find(drawn, "left").y, line);
+  // A paragraph there starts on the cell's first line.
+  for (const char* first : {"<P>one</P>", "<DIV>one</DIV>", "<B><P>one</P></B>"}) {
+    drawn = view.Drawn(std::string("<TABLE BORDER=1><TR><TD>") + first + "</TD><TD>two</TD></TR></TABLE>");
+    EXPECT_EQ(TestView::Find(drawn, "one").y, TestView::Find(drawn, "two").y) << first;
+  }
+  drawn = view.Drawn("<TABLE><TR><TD>one<P>two</P></TD></TR></TABLE>");
+  EXPECT_GT(TestView::Find(drawn, "two").y, TestView::Find(drawn, "one").y);
 }
 
 TEST(TextPlacement, AlignmentEndsWithItsDiv) {
