@@ -211,10 +211,9 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           // Only the run's first word may join the text before it; the
           // blank before any later word counts in whether it fits.
           const bool prefix = (!lineEmpty || afterSomething) && !endsBlank && !(word == 0 && e.NoBlankBefore);
-          // The word as stored (an "&nbsp;" counts as its six characters),
-          // after its blank.
-          const Long stored = RoundLong(m_page.TextWidth(w));
-          const Long width = (prefix ? blankWidth() : 0) + stored;
+          // The word as drawn (an "&nbsp;" as its blank), after its blank.
+          const Long shown = RoundLong(m_page.TextWidth(Shown(w)));
+          const Long width = (prefix ? blankWidth() : 0) + shown;
           // The first word of a line is always taken, however long, unless
           // the run continues a line that something else already fills.
           const bool fresh = lineEmpty && !(lines.empty() && continues);
@@ -235,7 +234,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
               lineEmpty = false;
               endsBlank = true;
             }
-            line.EndX += w.find(kNbsp) == std::string::npos ? stored : RoundLong(m_page.TextWidth(Shown(w)));
+            line.EndX += shown;
             if (!w.empty()) {
               lineEmpty = false;
               afterSomething = false;

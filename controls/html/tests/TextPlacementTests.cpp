@@ -210,6 +210,22 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
   EXPECT_GE(TestView::Find(drawn, "Issue").y, 4 + 30);
 }
 
+TEST(TextPlacement, ANonBreakingBlankTakesTheRoomOfABlank) {
+  const std::string text =
+      "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.%%% It does not "
+      "need a restart.</P>";
+  auto with = [&](const std::string& blank) {
+    std::string source = text;
+    for (size_t at = source.find('%'); at != std::string::npos; at = source.find('%', at)) source.replace(at, 1, blank);
+    return source;
+  };
+  for (int width = 150; width <= 450; width += 7) {
+    TestView view(width, 200);
+    const int nbsp = TestView::Find(view.Drawn(with("&nbsp;")), "space.   ").y;
+    EXPECT_EQ(nbsp, TestView::Find(view.Drawn(with("_")), "space.___").y) << width;
+  }
+}
+
 TEST(TextPlacement, EachLineIsAsTallAsWhatStandsOnIt) {
   const std::string wrap =
       " words that wrap onto a second line and then onto a third line and a fourth one too, with a few words "
