@@ -95,7 +95,7 @@ void PagePass::Run() {
         const bool shown = DrawTextRun(TextLeftEdge(), TextSpacing());
         if (shown) {
           m_runEnded = true;
-          m_atCellStart = false;
+          m_atBlockTop = false;
         }
       }
     } else {
@@ -107,7 +107,8 @@ void PagePass::Run() {
       m_afterMarker = false;
       if (Element(type)) {
         m_runEnded = false;
-        if (type != et::Td) m_atCellStart = false;
+        // Only the tags that start a block's content leave the pen at its top.
+        if (type != et::Td && type != et::BlockQuote && type != et::BlockQuote + 1) m_atBlockTop = false;
       } else {
         m_afterMarker = afterMarker;
         if (m_runEnded) m_penX = m_runEndX;
@@ -163,8 +164,10 @@ bool PagePass::Element(int32_t type) {
       return false;
     case et::P:
     case et::Div:
+      // An empty paragraph takes no room.
+      if (m_index + 1 < Count() && E(m_index + 1).ElementType == type + 1) return false;
       m_penX = m_leftMargin + m_indent;
-      if (!m_atCellStart) NewLine();
+      if (!m_atBlockTop) NewLine();
       m_offset = m_penX - m_leftMargin;
       e.OffsetX = Store(m_offset);
       m_rightAlign = e.AlignRight;
@@ -175,6 +178,7 @@ bool PagePass::Element(int32_t type) {
       break;
     case et::P + 1:
     case et::Div + 1:
+      if (m_index > 0 && E(m_index - 1).ElementType == type - 1) return false;
       ParagraphEnd();
       break;
     case et::Br:
@@ -239,8 +243,12 @@ bool PagePass::Element(int32_t type) {
       m_penX = m_leftMargin + m_indent;
       m_offset = m_indent;
       e.OffsetX = Store(m_offset);
+      m_atBlockTop = true;
       break;
     case et::BlockQuote + 1:
+      // After a paragraph's end the move down is the gap below the quote,
+      // which a paragraph after it shares.
+      m_atBlockTop = m_atLineStart;
       // A closing quote without its opener never takes the text left of
       // the page's margin.
       NewLine();

@@ -178,9 +178,10 @@ class PagePass {
   // A list item's marker stands on the pen's line: the item's text goes on
   // after it.
   bool m_afterMarker = false;
-  // Nothing of the open cell has moved the pen yet: a paragraph there
-  // starts on the cell's first line.
-  bool m_atCellStart = false;
+  // The pen stands at the top of a block's content, below any gap before
+  // it (a cell's top, a quote's first line, the gap below a quote) and
+  // nothing has moved it since: a paragraph there adds no gap of its own.
+  bool m_atBlockTop = false;
   // Per element, for this pass: the width a cell needs for what it holds
   // and the width a table needs; -1 while not measured.
   std::vector<Long> m_cellNeed;

@@ -115,7 +115,7 @@ bool PagePass::CellOpen() {
   // A list or quote at the top of the cell adds no empty line of its own,
   // nor does a paragraph.
   m_atLineStart = true;
-  m_atCellStart = true;
+  m_atBlockTop = true;
   // The content starts at the same place in both passes; the drawing pass
   // moves it down by the room that the row leaves below it, all of it for
   // a cell aligned to the bottom, half for a centred one.

@@ -210,6 +210,21 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
   EXPECT_GE(TestView::Find(drawn, "Issue").y, 4 + 30);
 }
 
+TEST(TextPlacement, ParagraphsKeepOneGapBetweenThem) {
+  TestView view;
+  auto gaps = [&view](const std::string& source) {
+    const auto drawn = view.Drawn(source);
+    const int quoted = TestView::Find(drawn, "quoted").y;
+    return std::vector<int>{quoted - TestView::Find(drawn, "before").y, TestView::Find(drawn, "after").y - quoted};
+  };
+  const std::vector<int> plain = gaps("<P>before</P><P>quoted</P><P>after</P>");
+  EXPECT_EQ(plain, (std::vector<int>{34, 34}));
+  for (const char* source : {"<P>before</P><P></P><P></P><P></P><P>quoted</P><DIV></DIV><P>after</P>",
+                             "<P>before</P><BLOCKQUOTE><P>quoted</P></BLOCKQUOTE><P>after</P>",
+                             "<P>before</P><BLOCKQUOTE>quoted</BLOCKQUOTE><P>after</P>"})
+    EXPECT_EQ(gaps(source), plain) << source;
+}
+
 TEST(TextPlacement, ANonBreakingBlankTakesTheRoomOfABlank) {
   const std::string text =
       "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.%%% It does not "
