@@ -53,6 +53,15 @@ double TextMeasures::LineHeight(gdi::DrawingSurface& surface) {
   return measures.LineHeight;
 }
 
+double TextMeasures::Ascent(gdi::DrawingSurface& surface) {
+  FontMeasures& measures = For(surface);
+  if (measures.Ascent < 0) {
+    const gdi::TEXTMETRIC tm = gdi::CurrentFontBackend().Metrics(gdi::ToLogFont(surface.Font()));
+    measures.Ascent = surface.ScaleY(tm.tmAscent, gdi::vbPixels, gdi::vbUser);
+  }
+  return measures.Ascent;
+}
+
 void TextMeasures::Clear() {
   m_fonts.clear();
   m_last = 0;
@@ -72,6 +81,7 @@ double PageCanvas::TextWidth(std::string_view text) {
 }
 
 double PageCanvas::TextHeight() { return m_measures.LineHeight(m_metrics); }
+double PageCanvas::TextAscent() { return m_measures.Ascent(m_metrics); }
 
 void PageCanvas::Print(std::string_view text) {
   std::string buffer;

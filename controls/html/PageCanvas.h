@@ -25,6 +25,8 @@ class TextMeasures {
  public:
   double Width(gdi::DrawingSurface& surface, std::string_view text);
   double LineHeight(gdi::DrawingSurface& surface);
+  // From the top of a line of text down to its base line.
+  double Ascent(gdi::DrawingSurface& surface);
   void Clear();
 
  private:
@@ -37,6 +39,7 @@ class TextMeasures {
     gdi::SurfaceFont Font;
     std::unordered_map<std::string, double, TextHash, std::equal_to<>> Widths;
     double LineHeight = -1;
+    double Ascent = -1;
   };
   FontMeasures& For(const gdi::DrawingSurface& surface);
 
@@ -82,6 +85,7 @@ class PageCanvas {
   // Text in the current font: one line (line breaks count as blanks).
   double TextWidth(std::string_view text);
   double TextHeight();
+  double TextAscent();
 
   // The pen.
   double CurrentX() const { return m_currentX; }

@@ -3,6 +3,7 @@
 // first), then drawn word by word with the font and colour changes of the
 // inline tags on the way, recording the boxes of links.
 #include <algorithm>
+#include <cmath>
 
 #include "html/PagePass.h"
 #include "runtime/Error.h"
@@ -32,6 +33,9 @@ struct RunLine {
   Long StartX = 0;
   Long EndX = 0;
   Long Step = 0;
+  // The largest ascent of its text: the words share the base line that
+  // far below the line's top.
+  double Ascent = 0;
   // The run's first word does not fit after what stands on the line: the
   // line shows nothing of the run.
   bool Empty = false;
@@ -193,6 +197,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     int word = 0;
     bool runEnded = false;
     Long fontStep = LineStepOfFont();
+    double fontAscent = m_page.TextAscent();
     while (!runEnded) {
       const Long start = lines.empty() ? x : lineIndent + leftEdge;
       RunLine line{element, word, element, word, start, start, 0};
@@ -242,6 +247,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             }
             if (!IsBlankWord(w)) {
               line.Step = std::max(line.Step, fontStep);
+              line.Ascent = std::max(line.Ascent, fontAscent);
               visible = true;
             }
           }
@@ -255,7 +261,10 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           const int32_t type = E(element).ElementType;
           if (IsInlineTag(type) || type == et::OtherTag) {
             ApplyInlineTag(element);
-            if (type != et::OtherTag) fontStep = LineStepOfFont();
+            if (type != et::OtherTag) {
+              fontStep = LineStepOfFont();
+              fontAscent = m_page.TextAscent();
+            }
             line.EndElement = element;
             ++element;
           } else if (type == et::Script) {
@@ -341,7 +350,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
         for (int k = from; k <= to && k < static_cast<int>(e.Words.size()); ++k) {
           const std::string& w = e.Words[static_cast<size_t>(k)];
           m_page.SetCurrentX(static_cast<double>(x));
-          m_page.SetCurrentY(static_cast<double>(y));
+          m_page.SetCurrentY(static_cast<double>(y) + std::max(0.0, std::round(line.Ascent - m_page.TextAscent())));
           if (lineStarted && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
             if (m_linkPending) {
               m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));

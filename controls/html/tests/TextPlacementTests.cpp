@@ -225,6 +225,25 @@ TEST(TextPlacement, ParagraphsKeepOneGapBetweenThem) {
     EXPECT_EQ(gaps(source), plain) << source;
 }
 
+TEST(TextPlacement, WordsOfALineShareItsBaseLine) {
+  // Fixed metrics draw a text of height h with its base line h - h / 4 below its top.
+  static const std::regex textOut("^TextOut '(.*)' (-?\\d+),(-?\\d+) .* h=-?(\\d+).*");
+  for (const char* source : {"<P>Instead of <FONT SIZE=1>4.6</FONT> seconds it takes <FONT SIZE=5>2.1</FONT> now.</P>",
+                             "<P><BIG>Big</BIG> and <SMALL>small</SMALL> <FONT SIZE=7>huge</FONT></P>"}) {
+    TestView view(600, 200);
+    view.html.SetText(source);
+    std::vector<int> baseLines;
+    for (const std::string& call : view.Calls()) {
+      std::smatch m;
+      if (!std::regex_match(call, m, textOut) || m[1].str().find_first_not_of(' ') == std::string::npos) continue;
+      const int h = std::stoi(m[4].str());
+      baseLines.push_back(std::stoi(m[3].str()) + h - h / 4);
+    }
+    ASSERT_GE(baseLines.size(), 3u) << source;
+    for (int b : baseLines) EXPECT_EQ(b, baseLines.front()) << source;
+  }
+}
+
 TEST(TextPlacement, ANonBreakingBlankTakesTheRoomOfABlank) {
   const std::string text =
       "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.%%% It does not "
@@ -247,10 +266,15 @@ TEST(TextPlacement, EachLineIsAsTallAsWhatStandsOnIt) {
       "more to be sure of it";
   TestView view;
   view.html.Events().Connect("LoadImage", [](com::Args&) {});
-  // A large font on the first line only: the later lines take the default step.
-  auto tops = LineTops(view.Drawn("<p><font size=7>Big</font>" + wrap + "</p>"));
+  // A large font on the first line only: the later lines take the default
+  // step. (The first line's small words stand lower, on the large word's
+  // base line.)
+  auto bigFirst = view.Drawn("<p><font size=7>Big</font>" + wrap + "</p>");
+  const int big = TestView::Find(bigFirst, "Big").y;
+  bigFirst.erase(bigFirst.begin());
+  auto tops = LineTops(bigFirst);
   ASSERT_GE(tops.size(), 4u);
-  EXPECT_GT(tops[1] - tops[0], 17);
+  EXPECT_GT(tops[1] - big, 17);
   EXPECT_EQ(tops[2] - tops[1], 17);
   EXPECT_EQ(tops[3] - tops[2], 17);
   // A small font at the end does not squeeze the lines of larger text above it.
