@@ -70,7 +70,7 @@ void PagePass::StartPass() {
   m_lineStep = LineStepOfFont();
   m_indentStep = IndentStepOfFont();
   m_leftMargin = m_settings.DefaultPadding;
-  m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 5);
+  m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 5);
   m_penX = m_leftMargin;
   m_penY = m_settings.DefaultPadding;
   if (!m_doc.BackgroundSource.empty()) DrawBackgroundTiles();
@@ -124,6 +124,10 @@ void PagePass::Run() {
   }
 }
 
+double PagePass::FlowWidth() const {
+  return std::min(m_page.ScaleWidth(), static_cast<double>(std::max(1, m_settings.ViewportWidth)));
+}
+
 Long PagePass::TextLeftEdge() const {
   return m_tables.empty() ? m_leftMargin : m_leftMargin + Half(m_tables.back().CellGap);
 }
@@ -173,8 +177,8 @@ bool PagePass::Element(int32_t type) {
       m_rightAlign = e.AlignRight;
       m_centring = e.AlignCenter;
       // Restores the limit that the end of a top-level table left at the full width.
-      if (m_page.ScaleWidth() == static_cast<double>(m_rightLimit))
-        m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 3);
+      if (FlowWidth() == static_cast<double>(m_rightLimit))
+        m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 3);
       break;
     case et::P + 1:
     case et::Div + 1:

@@ -90,6 +90,9 @@ class PagePass {
   // Asks the host for the IMG's picture, once per document.
   void LoadPicture(int index);
   void GrowPageHeight();
+  // The width the page's flow keeps to: the view's, also where a wide
+  // table makes the page wider (the table scrolls, the text wraps in view).
+  double FlowWidth() const;
   // Where text starts in the current flow: the left margin, in a cell half
   // its table's cell gap right of it.
   Long TextLeftEdge() const;

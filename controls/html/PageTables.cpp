@@ -227,7 +227,7 @@ bool PagePass::TableClose() {
     // stays inside the page's padding, so text never widens the page.
     m_leftMargin = m_settings.DefaultPadding;
     m_penX = m_leftMargin;
-    m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 5);
+    m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 5);
     m_inTable = false;
   }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "TestView.h"
+#include "forms/PictureBox.h"
 #include "html/KVXHTML.h"
 
 namespace kvctl2 {
@@ -484,6 +485,29 @@ TEST(TextPlacement, TextRunningPastTheViewIsWithinTheScrollablePage) {
   EXPECT_LE(last.Right(), view.html.PageWidth());
   EXPECT_EQ(view.html.Page().PixelWidth(), view.html.PageWidth());
   EXPECT_GE(view.html.Page().PixelHeight(), last.Bottom());
+}
+
+TEST(TextPlacement, TextAfterATableWiderThanTheViewWrapsInTheView) {
+  const std::string table =
+      "<TABLE BORDER=1><TR><TD>http://downloads.example.com/products/memoadministration/releases/5.2.1/"
+      "setup_full_x86.exe</TD></TR></TABLE>";
+  for (const std::string after : {"<P>%</P>", "%", "<UL><LI>%</UL>", "<TABLE WIDTH=100%><TR><TD>%</TD></TR></TABLE>"}) {
+    std::string source = table + after;
+    source.replace(source.find('%'), 1, "Short words in a paragraph after a wide table should wrap at the window edge.");
+    TestView view;
+    view.html.SetEnableScroll(htmScrollBars::Beide);
+    const auto drawn = view.Drawn(source);
+    const DrawnText url = drawn.front();
+    ASSERT_GT(url.Right(), 300) << after;
+    EXPECT_TRUE(view.html.Constituent("panH")->Visible());
+    EXPECT_GE(view.html.PageWidth(), url.Right()) << after;
+    const int viewWidth = view.html.ViewPort()->Surface().PixelWidth();
+    for (const DrawnText& d : drawn) {
+      if (d.y > url.y) {
+        EXPECT_LE(d.Right(), viewWidth - 4) << after << ": " << d.text;
+      }
+    }
+  }
 }
 
 TEST(TextPlacement, AWordWiderThanItsShareOfTheTableWidensItsColumn) {
