@@ -41,6 +41,27 @@ struct RunLine {
   bool Empty = false;
 };
 
+// The last place on a line where it may break: before a word with a blank
+// before it. What the line and the drawing state were there, so that the
+// line can end there when a word written together with the ones before it
+// does not fit.
+struct BreakPoint {
+  bool Valid = false;
+  int Element = 0;
+  int Word = 0;
+  RunLine Line;
+  bool EndsBlank = false;
+  gdi::SurfaceFont Font;
+  uint32_t Color = 0;
+  int32_t ColorLink = 0;
+  bool LinkPending = false;
+  Long FontStep = 0;
+  double FontAscent = 0;
+  Long LineStep = 0;
+  Long IndentStep = 0;
+  float FontSize = 0;
+};
+
 }  // namespace
 
 bool PagePass::IsInlineTag(int32_t type) {
@@ -209,6 +230,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
       // Text or a picture before the run on its first line: a blank
       // separates the run's first word from it.
       bool afterSomething = lines.empty() && continues && x > lineIndent + leftEdge;
+      BreakPoint breakPoint;
       while (true) {
         const HTMLElement& e = E(element);
         if (word < static_cast<int>(e.Words.size())) {
@@ -230,7 +252,31 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           // Blanks that do not fit (the indentation of the source's next
           // line) are dropped at the line's end: they start no line of
           // their own.
+          // Words written together (across a tag) break as one: a line
+          // ends before the first of them when a later one does not fit.
+          const bool breakable = !lineEmpty && (endsBlank || word > 0 || !e.NoBlankBefore);
+          if (!fits && !IsBlankWord(w) && !breakable && breakPoint.Valid) {
+            const BreakPoint& b = breakPoint;
+            line = b.Line;
+            endsBlank = b.EndsBlank;
+            element = b.Element;
+            word = b.Word;
+            m_page.SetFont(b.Font);
+            m_page.SetForeColor(b.Color, b.ColorLink);
+            m_linkPending = b.LinkPending;
+            fontStep = b.FontStep;
+            fontAscent = b.FontAscent;
+            m_lineStep = b.LineStep;
+            m_indentStep = b.IndentStep;
+            m_fontSize = b.FontSize;
+            break;
+          }
           if (!fits && !IsBlankWord(w)) break;  // the line ends here
+          if (fits && breakable && !IsBlankWord(w)) {
+            breakPoint = {true,           element,          word,        line,        endsBlank,
+                          m_page.Font(),  m_page.ForeColor(), m_page.ColorLink(), m_linkPending, fontStep,
+                          fontAscent,     m_lineStep,       m_indentStep, m_fontSize};
+          }
           line.EndElement = element;
           line.EndWord = word;
           if (fits) {

@@ -190,6 +190,9 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
       // Written together across a tag: drawn together.
       {"<P>use <b>Properties</b>, to edit it</P>", {"use Properties, to edit it"}},
       {"<P>bold<B>er</B> and H<SUB>2</SUB>O</P>", {"bolder and H2O"}},
+      // and break onto the next line together.
+      {"<P>Words written before H<SUB>2</SUB>O</P>", {"Words written before", "H2O"}, 172},
+      {"<P>Words written before <B>Properties</B>, to edit</P>", {"Words written before", "Properties, to edit"}, 238},
       // On aligned lines only the blanks at the start of a line go.
       {"<P ALIGN=CENTER><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
       {"<P ALIGN=RIGHT><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
