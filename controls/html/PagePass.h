@@ -54,6 +54,18 @@ struct TableState {
   int TableElement = 0;
 };
 
+// What inline tags change in a pass: the page's font and colour, the
+// link-pending flag and the steps of the font.
+struct InlineState {
+  gdi::SurfaceFont Font;
+  uint32_t Color = 0;
+  int32_t ColorLink = 0;
+  bool LinkPending = false;
+  Long LineStep = 0;
+  Long IndentStep = 0;
+  float FontSize = 0;
+};
+
 class PagePass {
  public:
   PagePass(Document& doc, std::vector<com::StdPicturePtr>& pictures, PageCanvas& page, const PageSettings& settings,
@@ -100,6 +112,8 @@ class PagePass {
   bool LineTaken() const;
 
   // Text runs (PageText.cpp).
+  InlineState SaveInlineState() const;
+  void RestoreInlineState(const InlineState& state);
   // True when the run showed any word.
   bool DrawTextRun(Long leftEdge, Long spacing);
   void ApplyInlineTag(int index);

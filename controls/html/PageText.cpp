@@ -51,15 +51,9 @@ struct BreakPoint {
   int Word = 0;
   RunLine Line;
   bool EndsBlank = false;
-  gdi::SurfaceFont Font;
-  uint32_t Color = 0;
-  int32_t ColorLink = 0;
-  bool LinkPending = false;
   Long FontStep = 0;
   double FontAscent = 0;
-  Long LineStep = 0;
-  Long IndentStep = 0;
-  float FontSize = 0;
+  InlineState State;
 };
 
 }  // namespace
@@ -143,13 +137,21 @@ Long PagePass::TextSpacing() const {
   return m_tables.empty() ? Long{m_settings.DefaultSpacing} : Half(m_tables.back().CellGap);
 }
 
+InlineState PagePass::SaveInlineState() const {
+  return {m_page.Font(), m_page.ForeColor(), m_page.ColorLink(), m_linkPending, m_lineStep, m_indentStep, m_fontSize};
+}
+
+void PagePass::RestoreInlineState(const InlineState& state) {
+  m_page.SetFont(state.Font);
+  m_page.SetForeColor(state.Color, state.ColorLink);
+  m_linkPending = state.LinkPending;
+  m_lineStep = state.LineStep;
+  m_indentStep = state.IndentStep;
+  m_fontSize = state.FontSize;
+}
+
 Long PagePass::FollowingTextWidth(int first, Long room) {
-  const gdi::SurfaceFont startFont = m_page.Font();
-  const uint32_t startColor = m_page.ForeColor();
-  const int32_t startColorLink = m_page.ColorLink();
-  const bool startLinkPending = m_linkPending;
-  const Long startLineStep = m_lineStep, startIndentStep = m_indentStep;
-  const float startFontSize = m_fontSize;
+  const InlineState start = SaveInlineState();
   Long width = 0;
   rt::ResumeNext([&] {
     bool blank = false;  // a blank stands between the last word and the next
@@ -171,12 +173,7 @@ Long PagePass::FollowingTextWidth(int first, Long room) {
       }
     }
   });
-  m_page.SetFont(startFont);
-  m_page.SetForeColor(startColor, startColorLink);
-  m_linkPending = startLinkPending;
-  m_lineStep = startLineStep;
-  m_indentStep = startIndentStep;
-  m_fontSize = startFontSize;
+  RestoreInlineState(start);
   return width;
 }
 
@@ -249,9 +246,6 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             line.Empty = true;
             break;
           }
-          // Blanks that do not fit (the indentation of the source's next
-          // line) are dropped at the line's end: they start no line of
-          // their own.
           // Words written together (across a tag) break as one: a line
           // ends before the first of them when a later one does not fit.
           const bool breakable = !lineEmpty && (endsBlank || word > 0 || !e.NoBlankBefore);
@@ -261,22 +255,17 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             endsBlank = b.EndsBlank;
             element = b.Element;
             word = b.Word;
-            m_page.SetFont(b.Font);
-            m_page.SetForeColor(b.Color, b.ColorLink);
-            m_linkPending = b.LinkPending;
             fontStep = b.FontStep;
             fontAscent = b.FontAscent;
-            m_lineStep = b.LineStep;
-            m_indentStep = b.IndentStep;
-            m_fontSize = b.FontSize;
+            RestoreInlineState(b.State);
             break;
           }
+          // Blanks that do not fit (the indentation of the source's next
+          // line) are dropped at the line's end: they start no line of
+          // their own.
           if (!fits && !IsBlankWord(w)) break;  // the line ends here
-          if (fits && breakable && !IsBlankWord(w)) {
-            breakPoint = {true,           element,          word,        line,        endsBlank,
-                          m_page.Font(),  m_page.ForeColor(), m_page.ColorLink(), m_linkPending, fontStep,
-                          fontAscent,     m_lineStep,       m_indentStep, m_fontSize};
-          }
+          if (fits && breakable && !IsBlankWord(w))
+            breakPoint = {true, element, word, line, endsBlank, fontStep, fontAscent, SaveInlineState()};
           line.EndElement = element;
           line.EndWord = word;
           if (fits) {
