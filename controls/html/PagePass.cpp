@@ -474,7 +474,9 @@ void PagePass::Image() {
   if (centred || (m_rightAlign && m_penX <= m_leftMargin + m_indent)) {
     // The picture's advance: its spaces and frame on both sides.
     const Long advance = Long{img.ImageWidth} + 2 * Long{img.HSpace} + 2 * Long{img.Border};
-    const Long text = FollowingTextWidth(m_index + 1, m_rightLimit - TextSpacing() - m_leftMargin - advance);
+    // The room leaves the text's gap before the limit on both sides, as a
+    // centred line of the run keeps it.
+    const Long text = FollowingTextWidth(m_index + 1, m_rightLimit - 2 * TextSpacing() - m_leftMargin - advance);
     const Long besides = text > 0 ? text + advance - img.ImageWidth : 0;
     if (centred) {
       img.AlignCenter = true;
