@@ -216,7 +216,7 @@ void ClassifyElement(HTMLElement& e, ParseSettings& settings, Document& doc) {
     return;
   }
   e.ElementType = et::TextRun;
-  e.Words = rt::Split(DecodeText(e.Raw), " ");
+  e.Words = SplitWords(DecodeText(e.Raw));
 }
 
 void ParseDocument(std::string_view text, ParseSettings& settings, Document& doc) {

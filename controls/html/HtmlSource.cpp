@@ -23,14 +23,15 @@ constexpr int64_t kNoCharacter = 0x110000;
 
 bool Contains(std::string_view text, std::string_view find) { return text.find(find) != std::string_view::npos; }
 
-// What separates a tag's name from its attributes and the attributes from
-// each other: a blank, TAB, CR or LF (any writer may break a tag's line).
-constexpr std::string_view kTagBlanks = " \t\r\n";
-bool IsTagBlank(char c) { return kTagBlanks.find(c) != std::string_view::npos; }
-std::string_view TrimTagBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(kTagBlanks);
+// White space: a blank, TAB, CR or LF. It separates words, and a tag's
+// name from its attributes and the attributes from each other (any writer
+// may break a tag's line there).
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+bool IsWhiteSpace(char c) { return kWhiteSpace.find(c) != std::string_view::npos; }
+std::string_view TrimWhiteSpace(std::string_view text) {
+  const size_t first = text.find_first_not_of(kWhiteSpace);
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kTagBlanks) - first + 1);
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 // Upper case as the runtime's UCase, quick for the usual ASCII names.
@@ -53,7 +54,7 @@ bool ContainsTag(std::string_view text, std::string_view name) {
     size_t i = 0;
     while (i < name.size() && upper(text[at + 1 + i]) == name[i]) ++i;
     const char after = text[at + 1 + name.size()];
-    if (i == name.size() && (after == '>' || IsTagBlank(after))) return true;
+    if (i == name.size() && (after == '>' || IsWhiteSpace(after))) return true;
   }
   return false;
 }
@@ -233,7 +234,7 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
       // The position one past the ">" must fit as well.
       if (!inRange(end + 1) || !append(text.substr(start, end - start + 1), false)) break;
       if (start > 0) {
-        const bool joined = text[start - 1] != ' ';
+        const bool joined = !IsWhiteSpace(text[start - 1]);
         glue = runStored ? joined : glue && joined;
         runStored = false;
       }
@@ -246,7 +247,7 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
     if (next == std::string_view::npos || !inRange(next)) break;
     if (next > pos) {
       const std::string_view run = text.substr(pos, next - pos);
-      if (run.find_first_not_of(' ') != std::string_view::npos) {
+      if (run.find_first_not_of(kWhiteSpace) != std::string_view::npos) {
         if (!append(run, glue)) break;
         runStored = true;
       }
@@ -266,14 +267,14 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
 
 std::string TagName(std::string_view tag) {
   std::string_view name;
-  const size_t blank = tag.find_first_of(kTagBlanks);
+  const size_t blank = tag.find_first_of(kWhiteSpace);
   if (blank != std::string_view::npos) {
     name = blank > 1 ? tag.substr(1, blank - 1) : std::string_view();
   } else {
-    const std::string_view trimmed = TrimTagBlanks(tag);
+    const std::string_view trimmed = TrimWhiteSpace(tag);
     name = trimmed.size() > 2 ? trimmed.substr(1, trimmed.size() - 2) : std::string_view();
   }
-  return Upper(TrimTagBlanks(name));
+  return Upper(TrimWhiteSpace(name));
 }
 
 int32_t ElementTypeOfName(std::string_view name) {
@@ -301,23 +302,23 @@ int32_t ElementTypeOfName(std::string_view name) {
 void ExtractTagAttributes(std::string_view tag, std::vector<std::string>& names, std::vector<std::string>& values) {
   names.clear();
   values.clear();
-  size_t p = tag.find_first_of(kTagBlanks);
+  size_t p = tag.find_first_of(kWhiteSpace);
   if (p == std::string_view::npos) return;
   while (true) {
     const size_t e = tag.find('=', p);
     if (e == std::string_view::npos) return;
-    names.push_back(ReplaceAscii(Upper(TrimTagBlanks(tag.substr(p, e - p))), "\t", ""));
+    names.push_back(ReplaceAscii(Upper(TrimWhiteSpace(tag.substr(p, e - p))), "\t", ""));
     size_t v = e + 1;
-    while (v < tag.size() && IsTagBlank(tag[v])) ++v;
+    while (v < tag.size() && IsWhiteSpace(tag[v])) ++v;
     const bool quoted = v < tag.size() && (tag[v] == '\'' || tag[v] == '"');
     size_t end = std::string_view::npos;
     if (quoted) {
       end = tag.find(tag[v], v + 1);
     } else if (v < tag.size()) {
-      end = tag.find_first_of(kTagBlanks, v + 1);
+      end = tag.find_first_of(kWhiteSpace, v + 1);
     }
     if (end == std::string_view::npos) end = tag.empty() ? 0 : tag.size() - 1;
-    std::string value = end > v ? std::string(TrimTagBlanks(tag.substr(v, end - v))) : std::string();
+    std::string value = end > v ? std::string(TrimWhiteSpace(tag.substr(v, end - v))) : std::string();
     if (quoted && !value.empty() && value.front() == tag[v]) value.erase(0, 1);
     values.push_back(std::move(value));
     p = end + 1;
@@ -362,6 +363,16 @@ std::string DecodeText(std::string_view text) {
   return ReplaceAscii(result, "\t", " ");
 }
 
+std::vector<std::string> SplitWords(std::string_view decoded) {
+  std::vector<std::string> words = rt::Split(decoded, " ");
+  if (words.size() <= 2) return words;
+  // Empty words between others come from blanks in a row.
+  const auto inner = std::remove_if(words.begin() + 1, words.end() - 1, [](const std::string& w) { return w.empty(); });
+  words.erase(inner, words.end() - 1);
+  if (words.size() == 2 && words[0].empty() && words[1].empty()) words.pop_back();
+  return words;
+}
+
 std::string RawTextOf(std::string_view text) {
   // The four wrapper tags go, "<BR>" becomes CR LF; a tag blank may stand
   // before the ">" of either. Tags with attributes stay.
@@ -372,8 +383,8 @@ std::string RawTextOf(std::string_view text) {
     const size_t close = text.find('>', at);
     if (close == std::string_view::npos) break;
     const std::string_view inside = text.substr(at + 1, close - at - 1);
-    const size_t nameEnd = std::min(inside.find_first_of(kTagBlanks), inside.size());
-    if (inside.find_first_not_of(kTagBlanks, nameEnd) != std::string_view::npos) continue;
+    const size_t nameEnd = std::min(inside.find_first_of(kWhiteSpace), inside.size());
+    if (inside.find_first_not_of(kWhiteSpace, nameEnd) != std::string_view::npos) continue;
     const std::string name = Upper(inside.substr(0, nameEnd));
     const bool wrapper = name == "HTML" || name == "/HTML" || name == "BODY" || name == "/BODY";
     if (!wrapper && name != "BR") continue;

@@ -26,8 +26,8 @@ std::string WrapSource(std::string_view source);
 // Named entities to their numeric forms (or the umlaut letters), TAB to a
 // blank, pairs of blanks to one (three rounds). Case-sensitive.
 std::string NormaliseSource(std::string_view source);
-// The tags and text runs of the source in order; runs of blanks only are
-// not kept. Stops at a comment without end, and past the first 4 MB or
+// The tags and text runs of the source in order; runs of white space only
+// are not kept. Stops at a comment without end, and past the first 4 MB or
 // kMaxElements with a last paragraph that says the rest is not shown.
 std::vector<HTMLElement> TokenizeText(std::string_view text);
 // Upper-case tag name: "<br />" gives "BR", "<BR/>" gives "BR/".
@@ -41,6 +41,10 @@ void ExtractTagAttributes(std::string_view tag, std::vector<std::string>& names,
 // pass: what a reference gives is text from then on; CR LF, LF and TAB to
 // blanks.
 std::string DecodeText(std::string_view text);
+// The words of a decoded text run, split at blanks: a run of blanks
+// separates two words once; a blank at the start or the end leaves an
+// empty first or last word.
+std::vector<std::string> SplitWords(std::string_view decoded);
 // The text without its HTML and BODY tags and with "<BR>" as CR LF (any case).
 std::string RawTextOf(std::string_view text);
 

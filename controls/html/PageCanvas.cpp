@@ -35,7 +35,7 @@ TextMeasures::FontMeasures& TextMeasures::For(const gdi::DrawingSurface& surface
   if (m_last >= m_fonts.size() || !(m_fonts[m_last].Font == font)) {
     const auto known = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const FontMeasures& m) { return m.Font == font; });
     m_last = static_cast<size_t>(known - m_fonts.begin());
-    if (known == m_fonts.end()) m_fonts.push_back(FontMeasures{font, {}, -1, -1});
+    if (known == m_fonts.end()) m_fonts.push_back(FontMeasures{font, {}, -1, -1, -1});
   }
   slot = {m_generation, m_last};
   return m_fonts[m_last];
@@ -59,6 +59,15 @@ double TextMeasures::LineHeight(gdi::DrawingSurface& surface, Slot& slot) {
   return measures.LineHeight;
 }
 
+double TextMeasures::Ascent(gdi::DrawingSurface& surface, Slot& slot) {
+  FontMeasures& measures = For(surface, slot);
+  if (measures.Ascent < 0) {
+    const gdi::TEXTMETRIC tm = gdi::CurrentFontBackend().Metrics(gdi::ToLogFont(surface.Font()));
+    measures.Ascent = surface.ScaleY(tm.tmAscent, gdi::vbPixels, gdi::vbUser);
+  }
+  return measures.Ascent;
+}
+
 void TextMeasures::Clear() {
   m_fonts.clear();
   m_last = 0;
@@ -79,6 +88,7 @@ double PageCanvas::TextWidth(std::string_view text) {
 }
 
 double PageCanvas::TextHeight() { return m_measures.LineHeight(m_metrics, m_slot); }
+double PageCanvas::TextAscent() { return m_measures.Ascent(m_metrics, m_slot); }
 
 void PageCanvas::Print(std::string_view text) {
   std::string buffer;

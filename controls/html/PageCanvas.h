@@ -31,6 +31,8 @@ class TextMeasures {
   };
   double Width(gdi::DrawingSurface& surface, std::string_view text, Slot& slot);
   double LineHeight(gdi::DrawingSurface& surface, Slot& slot);
+  // From the top of a line of text down to its base line.
+  double Ascent(gdi::DrawingSurface& surface, Slot& slot);
   void Clear();
 
  private:
@@ -44,6 +46,7 @@ class TextMeasures {
     std::unordered_map<std::string, double, TextHash, std::equal_to<>> Widths;
     double LineHeight = -1;
     double BlankWidth = -1;  // " ", measured between most words
+    double Ascent = -1;
   };
   FontMeasures& For(const gdi::DrawingSurface& surface, Slot& slot);
 
@@ -108,6 +111,7 @@ class PageCanvas {
   // Text in the current font: one line (line breaks count as blanks).
   double TextWidth(std::string_view text);
   double TextHeight();
+  double TextAscent();
 
   // The pen.
   double CurrentX() const { return m_currentX; }

@@ -70,7 +70,7 @@ void PagePass::StartPass() {
   m_lineStep = LineStepOfFont();
   m_indentStep = IndentStepOfFont();
   m_leftMargin = m_settings.DefaultPadding;
-  m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 5);
+  m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 5);
   m_penX = m_leftMargin;
   m_penY = m_settings.DefaultPadding;
   if (!m_doc.BackgroundSource.empty()) DrawBackgroundTiles();
@@ -92,9 +92,11 @@ void PagePass::Run() {
         ++m_index;
       } else {
         e.OffsetX = Store(m_offset);
-        const bool shown = DrawTextRun(TextLeftEdge(), m_tables.empty() ? Long{m_settings.DefaultSpacing}
-                                                                        : Half(m_tables.back().CellGap));
-        if (shown) m_runEnded = true;
+        const bool shown = DrawTextRun(TextLeftEdge(), TextSpacing());
+        if (shown) {
+          m_runEnded = true;
+          m_atBlockTop = false;
+        }
       }
     } else {
       const int32_t type = e.ElementType;
@@ -105,6 +107,8 @@ void PagePass::Run() {
       m_afterMarker = false;
       if (Element(type)) {
         m_runEnded = false;
+        // Only the tags that start a block's content leave the pen at its top.
+        if (type != et::Td && type != et::BlockQuote && type != et::BlockQuote + 1) m_atBlockTop = false;
       } else {
         m_afterMarker = afterMarker;
         if (m_runEnded) m_penX = m_runEndX;
@@ -118,6 +122,10 @@ void PagePass::Run() {
     }
     GrowPageHeight();
   }
+}
+
+double PagePass::FlowWidth() const {
+  return std::min(m_page.ScaleWidth(), static_cast<double>(std::max(1, m_settings.ViewportWidth)));
 }
 
 Long PagePass::TextLeftEdge() const {
@@ -160,18 +168,21 @@ bool PagePass::Element(int32_t type) {
       return false;
     case et::P:
     case et::Div:
+      // An empty paragraph takes no room.
+      if (m_index + 1 < Count() && E(m_index + 1).ElementType == type + 1) return false;
       m_penX = m_leftMargin + m_indent;
-      NewLine();
+      if (!m_atBlockTop) NewLine();
       m_offset = m_penX - m_leftMargin;
       e.OffsetX = Store(m_offset);
       m_rightAlign = e.AlignRight;
       m_centring = e.AlignCenter;
       // Restores the limit that the end of a top-level table left at the full width.
-      if (m_page.ScaleWidth() == static_cast<double>(m_rightLimit))
-        m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 3);
+      if (FlowWidth() == static_cast<double>(m_rightLimit))
+        m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 3);
       break;
     case et::P + 1:
     case et::Div + 1:
+      if (m_index > 0 && E(m_index - 1).ElementType == type - 1) return false;
       ParagraphEnd();
       break;
     case et::Br:
@@ -236,8 +247,12 @@ bool PagePass::Element(int32_t type) {
       m_penX = m_leftMargin + m_indent;
       m_offset = m_indent;
       e.OffsetX = Store(m_offset);
+      m_atBlockTop = true;
       break;
     case et::BlockQuote + 1:
+      // After a paragraph's end the move down is the gap below the quote,
+      // which a paragraph after it shares.
+      m_atBlockTop = m_atLineStart;
       // A closing quote without its opener never takes the text left of
       // the page's margin.
       NewLine();
@@ -280,8 +295,16 @@ bool PagePass::Element(int32_t type) {
       return false;
     case et::Center:
     case et::Center + 1:
+      // CENTER is a block: what stands on the pen's line before it, and
+      // what it holds, keep lines of their own.
       m_centring = type == et::Center;
-      return false;
+      if (!LineTaken()) return false;
+      m_penX = m_leftMargin + m_indent;
+      NewLine();
+      m_offset = m_indent;
+      e.OffsetX = Store(m_offset);
+      m_atLineStart = true;
+      break;
     case et::Script:
     case et::Style:
       m_skipText = true;
@@ -332,6 +355,9 @@ bool PagePass::ListClose() {
   m_lists.pop_back();
   m_indent = std::max<Long>(0, m_indent - m_indentStep);
   m_offset = m_indent;
+  // The next line starts at the indent left after the list, not at the
+  // item's text.
+  m_penX = m_leftMargin + m_indent;
   E(m_index).OffsetX = Store(m_offset);
   return m_lists.empty() && ToggleLineStart();
 }
@@ -442,9 +468,23 @@ void PagePass::Image() {
     NewLine();
     img.BoxTop = Store(m_penY);
   }
-  if (m_centring || img.AlignCenter) {
-    img.AlignCenter = true;
-    m_penX = std::max(m_leftMargin, Half(m_rightLimit - m_leftMargin - img.ImageWidth) + m_leftMargin);
+  // On a centred or right-aligned line the picture and the text after it
+  // on its line are aligned together.
+  const bool centred = m_centring || img.AlignCenter;
+  if (centred || (m_rightAlign && m_penX <= m_leftMargin + m_indent)) {
+    // The picture's advance: its spaces and frame on both sides.
+    const Long advance = Long{img.ImageWidth} + 2 * Long{img.HSpace} + 2 * Long{img.Border};
+    // The room leaves the text's gap before the limit on both sides, as a
+    // centred line of the run keeps it.
+    const Long text = FollowingTextWidth(m_index + 1, m_rightLimit - 2 * TextSpacing() - m_leftMargin - advance);
+    const Long besides = text > 0 ? text + advance - img.ImageWidth : 0;
+    if (centred) {
+      img.AlignCenter = true;
+      m_penX = std::max(m_leftMargin, Half(m_rightLimit - m_leftMargin - img.ImageWidth - besides) + m_leftMargin);
+    } else if (text > 0) {
+      // The text's last word ends short of the gap before the limit.
+      m_penX = std::max(m_penX, m_rightLimit - TextSpacing() - 1 - advance - text);
+    }
   }
   m_penX += img.HSpace;
   if (img.Border > 0) {

@@ -54,6 +54,18 @@ struct TableState {
   int TableElement = 0;
 };
 
+// What inline tags change in a pass: the page's font and colour, the
+// link-pending flag and the steps of the font.
+struct InlineState {
+  gdi::SurfaceFont Font;
+  uint32_t Color = 0;
+  int32_t ColorLink = 0;
+  bool LinkPending = false;
+  Long LineStep = 0;
+  Long IndentStep = 0;
+  float FontSize = 0;
+};
+
 class PagePass {
  public:
   PagePass(Document& doc, std::vector<com::StdPicturePtr>& pictures, PageCanvas& page, const PageSettings& settings,
@@ -90,6 +102,9 @@ class PagePass {
   // Asks the host for the IMG's picture, once per document.
   void LoadPicture(int index);
   void GrowPageHeight();
+  // The width the page's flow keeps to: the view's, also where a wide
+  // table makes the page wider (the table scrolls, the text wraps in view).
+  double FlowWidth() const;
   // Where text starts in the current flow: the left margin, in a cell half
   // its table's cell gap right of it.
   Long TextLeftEdge() const;
@@ -97,10 +112,18 @@ class PagePass {
   bool LineTaken() const;
 
   // Text runs (PageText.cpp).
+  InlineState SaveInlineState() const;
+  void RestoreInlineState(const InlineState& state);
   // True when the run showed any word.
   bool DrawTextRun(Long leftEdge, Long spacing);
   void ApplyInlineTag(int index);
   int SkipScript(int index) const;
+  // The width of the inline text from element `first` on that fits in
+  // `room` pixels after something already on the line (its blank before
+  // included); the page's font and the pass's state stay as they are.
+  Long FollowingTextWidth(int first, Long room);
+  // The gap a text run keeps before the right limit.
+  Long TextSpacing() const;
 
   // Tables (PageTables.cpp).
   TableState* CurrentTable() { return m_tables.empty() ? nullptr : &m_tables.back(); }
@@ -175,6 +198,10 @@ class PagePass {
   // A list item's marker stands on the pen's line: the item's text goes on
   // after it.
   bool m_afterMarker = false;
+  // The pen stands at the top of a block's content, below any gap before
+  // it (a cell's top, a quote's first line, the gap below a quote) and
+  // nothing has moved it since: a paragraph there adds no gap of its own.
+  bool m_atBlockTop = false;
   // Per element, for this pass: the width a cell needs for what it holds
   // and the width a table needs; -1 while not measured.
   std::vector<Long> m_cellNeed;

@@ -112,8 +112,10 @@ bool PagePass::CellOpen() {
   // the table stands in.
   m_indent = 0;
   m_offset = 0;
-  // A list or quote at the top of the cell adds no empty line of its own.
+  // A list or quote at the top of the cell adds no empty line of its own,
+  // nor does a paragraph.
   m_atLineStart = true;
+  m_atBlockTop = true;
   // The content starts at the same place in both passes; the drawing pass
   // moves it down by the room that the row leaves below it, all of it for
   // a cell aligned to the bottom, half for a centred one.
@@ -225,7 +227,7 @@ bool PagePass::TableClose() {
     // stays inside the page's padding, so text never widens the page.
     m_leftMargin = m_settings.DefaultPadding;
     m_penX = m_leftMargin;
-    m_rightLimit = RoundLong(m_page.ScaleWidth() - m_settings.DefaultPadding - 5);
+    m_rightLimit = RoundLong(FlowWidth() - m_settings.DefaultPadding - 5);
     m_inTable = false;
   }
 

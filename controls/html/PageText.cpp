@@ -3,6 +3,7 @@
 // first), then drawn word by word with the font and colour changes of the
 // inline tags on the way, recording the boxes of links.
 #include <algorithm>
+#include <cmath>
 
 #include "html/HtmlSource.h"
 #include "html/PagePass.h"
@@ -33,9 +34,27 @@ struct RunLine {
   Long StartX = 0;
   Long EndX = 0;
   Long Step = 0;
+  // The largest ascent of its text: the words share the base line that
+  // far below the line's top.
+  double Ascent = 0;
   // The run's first word does not fit after what stands on the line: the
   // line shows nothing of the run.
   bool Empty = false;
+};
+
+// The last place on a line where it may break: before a word with a blank
+// before it. What the line and the drawing state were there, so that the
+// line can end there when a word written together with the ones before it
+// does not fit.
+struct BreakPoint {
+  bool Valid = false;
+  int Element = 0;
+  int Word = 0;
+  RunLine Line;
+  bool EndsBlank = false;
+  Long FontStep = 0;
+  double FontAscent = 0;
+  InlineState State;
 };
 
 }  // namespace
@@ -116,6 +135,50 @@ void PagePass::ApplyInlineTag(int index) {
   }
 }
 
+Long PagePass::TextSpacing() const {
+  return m_tables.empty() ? Long{m_settings.DefaultSpacing} : Half(m_tables.back().CellGap);
+}
+
+InlineState PagePass::SaveInlineState() const {
+  return {m_page.Font(), m_page.ForeColor(), m_page.ColorLink(), m_linkPending, m_lineStep, m_indentStep, m_fontSize};
+}
+
+void PagePass::RestoreInlineState(const InlineState& state) {
+  m_page.SetFont(state.Font);
+  m_page.SetForeColor(state.Color, state.ColorLink);
+  m_linkPending = state.LinkPending;
+  m_lineStep = state.LineStep;
+  m_indentStep = state.IndentStep;
+  m_fontSize = state.FontSize;
+}
+
+Long PagePass::FollowingTextWidth(int first, Long room) {
+  const InlineState start = SaveInlineState();
+  Long width = 0;
+  rt::ResumeNext([&] {
+    bool blank = false;  // a blank stands between the last word and the next
+    for (int i = first; i < Count(); ++i) {
+      const HTMLElement& e = E(i);
+      if (e.IsTag) {
+        if (!IsInlineTag(e.ElementType) && e.ElementType != et::OtherTag) return;
+        ApplyInlineTag(i);
+        continue;
+      }
+      for (size_t k = 0; k < e.Words.size(); ++k) {
+        blank = blank || k > 0 || !e.NoBlankBefore;
+        const std::string& w = e.Words[k];
+        if (IsBlankWord(w)) continue;
+        const Long next = width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w)));
+        if (next >= room) return;
+        width = next;
+        blank = false;
+      }
+    }
+  });
+  RestoreInlineState(start);
+  return width;
+}
+
 bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
   const int first = m_index;
   // Whatever happens, the run moves past the element it was given, so no
@@ -155,6 +218,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
     int word = 0;
     bool runEnded = false;
     Long fontStep = LineStepOfFont();
+    double fontAscent = m_page.TextAscent();
     while (!runEnded) {
       const Long start = lines.empty() ? x : lineIndent + leftEdge;
       RunLine line{element, word, element, word, start, start, 0};
@@ -163,17 +227,20 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
       // What the line's text holds so far: anything, and a blank at its end.
       bool lineEmpty = true;
       bool endsBlank = false;
+      // Text or a picture before the run on its first line: a blank
+      // separates the run's first word from it.
+      bool afterSomething = lines.empty() && continues && x > lineIndent + leftEdge;
+      BreakPoint breakPoint;
       while (true) {
         const HTMLElement& e = E(element);
         if (word < static_cast<int>(e.Words.size())) {
           const std::string& w = e.Words[static_cast<size_t>(word)];
           // Only the run's first word may join the text before it; the
           // blank before any later word counts in whether it fits.
-          const bool prefix = !lineEmpty && !endsBlank && !(word == 0 && e.NoBlankBefore);
-          // The word as stored (an unbreakable blank counts as stored),
-          // after its blank.
-          const Long stored = RoundLong(m_page.TextWidth(w));
-          const Long width = (prefix ? blankWidth() : 0) + stored;
+          const bool prefix = (!lineEmpty || afterSomething) && !endsBlank && !(word == 0 && e.NoBlankBefore);
+          // The word as drawn (an "&nbsp;" as its blank), after its blank.
+          const Long shown = RoundLong(m_page.TextWidth(Shown(w)));
+          const Long width = (prefix ? blankWidth() : 0) + shown;
           // The first word of a line is always taken, however long, unless
           // the run continues a line that something else already fills.
           const bool fresh = lineEmpty && !(lines.empty() && continues);
@@ -182,10 +249,26 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             line.Empty = true;
             break;
           }
+          // Words written together (across a tag) break as one: a line
+          // ends before the first of them when a later one does not fit.
+          const bool breakable = !lineEmpty && (endsBlank || word > 0 || !e.NoBlankBefore);
+          if (!fits && !IsBlankWord(w) && !breakable && breakPoint.Valid) {
+            const BreakPoint& b = breakPoint;
+            line = b.Line;
+            endsBlank = b.EndsBlank;
+            element = b.Element;
+            word = b.Word;
+            fontStep = b.FontStep;
+            fontAscent = b.FontAscent;
+            RestoreInlineState(b.State);
+            break;
+          }
           // Blanks that do not fit (the indentation of the source's next
           // line) are dropped at the line's end: they start no line of
           // their own.
           if (!fits && !IsBlankWord(w)) break;  // the line ends here
+          if (fits && breakable && !IsBlankWord(w))
+            breakPoint = {true, element, word, line, endsBlank, fontStep, fontAscent, SaveInlineState()};
           line.EndElement = element;
           line.EndWord = word;
           if (fits) {
@@ -194,13 +277,15 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
               lineEmpty = false;
               endsBlank = true;
             }
-            line.EndX += w.find(kNbsp) == std::string::npos ? stored : RoundLong(m_page.TextWidth(Shown(w)));
+            line.EndX += shown;
             if (!w.empty()) {
               lineEmpty = false;
+              afterSomething = false;
               endsBlank = w.back() == ' ';
             }
             if (!IsBlankWord(w)) {
               line.Step = std::max(line.Step, fontStep);
+              line.Ascent = std::max(line.Ascent, fontAscent);
               visible = true;
             }
           }
@@ -214,7 +299,10 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           const int32_t type = E(element).ElementType;
           if (IsInlineTag(type) || type == et::OtherTag) {
             ApplyInlineTag(element);
-            if (type != et::OtherTag) fontStep = LineStepOfFont();
+            if (type != et::OtherTag) {
+              fontStep = LineStepOfFont();
+              fontAscent = m_page.TextAscent();
+            }
             line.EndElement = element;
             ++element;
           } else if (type == et::Script) {
@@ -252,6 +340,9 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
       const Long lineStart = std::max(leftEdge, line.StartX);
       const Long alignedStart = rightLimit - (line.EndX - lineStart) - spacing;
       const double centredStart = (rightLimit - line.EndX) / 2.0 + static_cast<double>(lineStart);
+      // Blanks are dropped at the start of a line only: before its first
+      // word, unless the run goes on after what stands on the line.
+      bool lineStarted = n == 0 && continues && x > lineIndent + leftEdge;
       if (n == 0 && continues) {
         // The run continues a line already partly filled: x stays; its
         // later lines start at the run's indent like those of any run.
@@ -298,27 +389,19 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
         for (int k = from; k <= to && k < static_cast<int>(e.Words.size()); ++k) {
           const std::string& w = e.Words[static_cast<size_t>(k)];
           m_page.SetCurrentX(static_cast<double>(x));
-          m_page.SetCurrentY(static_cast<double>(y));
-          if (x > lineIndent + leftEdge && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
+          m_page.SetCurrentY(static_cast<double>(y) + std::max(0.0, std::round(line.Ascent - m_page.TextAscent())));
+          if (lineStarted && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
             if (m_linkPending) {
               m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
               blankEmitted = true;
             } else if (!IsBlankWord(w)) {
-              const bool atRightStart = x - 1 <= alignedStart;
-              const bool atCentreStart = static_cast<double>(x - 1) <= centredStart;
-              const bool atAlignedStart = (rightAligned && centred) ? atRightStart && atCentreStart
-                                          : rightAligned            ? atRightStart
-                                          : centred                 ? atCentreStart
-                                                                    : false;
-              if (!atAlignedStart) {
-                // The blank before the first underlined word is left out
-                // of the underline.
-                if (m_underlinePending)
-                  m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
-                else
-                  m_page.Print(" ");
-                blankEmitted = true;
-              }
+              // The blank before the first underlined word is left out
+              // of the underline.
+              if (m_underlinePending)
+                m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
+              else
+                m_page.Print(" ");
+              blankEmitted = true;
             }
           }
           if (m_linkPending && m_settings.EnableAnchors && m_currentLink != -1)
@@ -331,6 +414,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
             m_page.Print(Shown(w));
             blankEmitted = false;
             m_underlinePending = false;
+            lineStarted = true;
           }
           x = RoundLong(m_page.CurrentX());
           if (m_currentLink != -1) m_linkRightEdge = x;

@@ -166,7 +166,8 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
       {"<b>x&#1234;y</b>", {"x\u04D2y"}},
       {"<b>&#65 ;</b>", {"A;"}},  // the character after the digits is swallowed
       {"<b> a  b</b>", {"", "a", "b"}},
-      {"<b>\r\n</b>", {"", ""}},
+      // Line breaks and blanks in a row separate two words once.
+      {"<b>a \r\n  b\n</b>", {"a", "b", ""}}, {"<b>\n a</b>", {"", "a"}},
       // A reference beyond the code page shows the character it names
       // (browsers do the same); one that names no character is dropped,
       // the run stays.
@@ -195,7 +196,8 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
     ASSERT_EQ(doc.Elements[3].ElementType, et::TextRun) << c.source;
     EXPECT_EQ(doc.Elements[3].Words, c.words) << c.source;
   }
-  EXPECT_EQ(Parse("<b>   </b>").Count(), 6);  // blanks only: no element
+  // White space only: no element.
+  for (const char* blanks : {"<b>   </b>", "<b>\r\n</b>", "<b>\n\t </b>"}) EXPECT_EQ(Parse(blanks).Count(), 6) << blanks;
 }
 
 TEST(HtmlParser, ClosingTagsAreInserted) {

@@ -169,5 +169,36 @@ TEST_F(Gallery, BrokenMarkupAndMixedFlowAtSeveralWidths) {
   }
 }
 
+TEST_F(Gallery, HandWrittenPagesKeepWordsApartAndBlocksOnTheirLines) {
+  auto picture = com::StdPicture::FromBitmap(gdi::OwnedBitmap(gdi::CreateFilledBitmap(32, 24, 0x3399CC)));
+  html->Events().Connect("LoadImage", [&](com::Args& args) { args[1] = com::ToVariant(picture); });
+  html->SetEnableScroll(htmScrollBars::Beide);
+  const std::string page =
+      "<P>one\n<B>two</B>\n<I>three</I></P><DL><DT>Archive\n<DD>A Memo database</DL>"
+      "<P ALIGN=CENTER><IMG SRC=\"icon.png\"> Write to us today</P>"
+      "<center><font size=\"6\">Administration suite</font></center>\n"
+      "<center><font size=\"2\">Version 4.2 &middot; Start page</font></center>"
+      "<CENTER><IMG SRC=\"banner.png\" WIDTH=200 HEIGHT=30></CENTER><CENTER>Issue 7 &middot; Spring 2024</CENTER>"
+      "<p>Double-click a row, or use <b>Properties</b>, to edit it. Bei Fragen zum Update, wenn m&ouml;glich. "
+      "bold<B>er</B> H<SUB>2</SUB>O</p>"
+      "<TABLE BORDER=1><TR><TD>http://downloads.example.com/products/memoadministration/releases/5.2.1/"
+      "setup_full_x86.exe</TD></TR></TABLE><P>Short words in a paragraph after a wide table should wrap at the "
+      "window edge, not at the table edge.</P>"
+      "<UL><LI>one</UL><B>Courses</B><BR>12 May"
+      "<TABLE BORDER=1><TR><TD><P>one</P></TD><TD>two</TD></TR></TABLE>"
+      "<P>Instead of <FONT SIZE=1>4.6</FONT> seconds it takes <FONT SIZE=5>2.1</FONT> seconds now.</P>"
+      "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.&nbsp;&nbsp;&nbsp; "
+      "It does not need a restart.</P>"
+      "<P>one</P><P></P><P></P><P></P><P>two</P><BLOCKQUOTE><P>quoted</P></BLOCKQUOTE><P>after</P>"
+      "<center>Centred never closed\n<p>Still centred?";
+  for (const int width : {300, 1000}) {
+    form->SetClientSize((width + 16) * 15, 1016 * 15);
+    html->Move(120, 120, width * 15, 1000 * 15);
+    html->SetText(page);
+    EXPECT_EQ(testing::PageFaults(*html), std::vector<std::string>{}) << width;
+    Save("words-" + std::to_string(width));
+  }
+}
+
 }  // namespace
 }  // namespace kvctl2

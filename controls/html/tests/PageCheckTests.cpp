@@ -75,6 +75,25 @@ TEST(PageCheck, ReadsTheWholeDocument) {
   EXPECT_EQ(testing::DocumentWords(html), (std::vector<std::string>{"one", "&nbsp;", "two x", "last"}));
 }
 
+TEST(PageCheck, SeesWordsDrawnTogetherThatTheDocumentWritesApart) {
+  PageDisplayList list;
+  auto text = [&list](int64_t x, int64_t y, const std::string& word) {
+    list.Text(x, y, 7 * static_cast<int64_t>(word.size()), 13, word, 0, 0, PageDisplayList::kNoLink,
+              PageDisplayList::kNoClipLeft, PageDisplayList::kNoClipRight);
+  };
+  text(4, 4, "one");
+  text(25, 4, "two");
+  text(4, 21, "bold");
+  text(32, 21, "er");
+  text(4, 38, "Properties");
+  text(75, 38, ",");
+  text(4, 55, "apart");
+  text(43, 55, "words");
+  const auto faults = testing::GluedWords(list, "<p>one\n<B>two</B></p><p>bold<B>er</B> <b>Properties</b>, apart words");
+  EXPECT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+  EXPECT_TRUE(Reports(faults, "glued words: 'one' and 'two'"));
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -118,6 +137,29 @@ const char* const kTestPages[] = {
     "</table>",
 };
 
+// Pages on which words once ran together or blocks did not keep their
+// lines: line breaks around inline tags, centred lines, CENTER blocks,
+// words written together across a tag, lists, cells, wide tables.
+const char* const kFlowPages[] = {
+    "<P>one\n<B>two</B>\n<I>three</I></P><DL><DT>Archive\n<DD>A Memo database</DL>",
+    "<P>one\r\n<B>two</B>\t<I>three</I> four\n\n  five</P>",
+    "<P ALIGN=CENTER><IMG SRC=\"icon.png\"> Write to us today</P><P ALIGN=RIGHT><IMG SRC=a> Right words here</P>",
+    "<center>Centred never closed\n<p>Still centred?",
+    "<center><font size=\"6\">Administration suite</font></center>\n"
+    "<center><font size=\"2\">Version 4.2 &middot; Start page</font></center>",
+    "<CENTER><IMG SRC=\"banner.png\" WIDTH=400 HEIGHT=60></CENTER><CENTER>Issue 7 &middot; Spring 2024</CENTER>",
+    "<p>Double-click a row, or use <b>Properties</b>, to edit it. bold<B>er</B> H<SUB>2</SUB>O</p>",
+    "<TABLE BORDER=1><TR><TD>http://downloads.example.com/products/memoadministration/releases/5.2.1/"
+    "setup_full_x86.exe</TD></TR></TABLE><P>Short words in a paragraph after a wide table should wrap at the "
+    "window edge, not at the table edge.</P>",
+    "<UL><LI>one</UL><B>Courses</B><BR>12 May<TABLE><TR><TD><UL><LI>two</UL><B>Dates</B></TD></TR></TABLE>",
+    "<TABLE BORDER=1><TR><TD><P>one</P></TD><TD>two</TD></TR></TABLE>",
+    "<P>Instead of <FONT SIZE=1>4.6</FONT> seconds it takes <FONT SIZE=5>2.1</FONT> seconds now.</P>",
+    "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.&nbsp;&nbsp;&nbsp; "
+    "It does not need a restart.</P>",
+    "<P>one</P><P></P><P></P><P></P><P>two</P><BLOCKQUOTE><P>quoted</P></BLOCKQUOTE><P>after</P>",
+};
+
 struct Page {
   std::string name;
   std::string source;
@@ -128,6 +170,7 @@ std::vector<Page> Pages() {
   for (size_t i = 0; i < std::size(kTestPages); ++i) {
     pages.push_back({"test page " + std::to_string(i), kTestPages[i]});
   }
+  for (size_t i = 0; i < std::size(kFlowPages); ++i) pages.push_back({"flow page " + std::to_string(i), kFlowPages[i]});
   std::string nested;
   for (int i = 0; i < 30; ++i) nested += "<table border=1><tr><td>w" + std::to_string(i);
   for (int i = 0; i < 30; ++i) nested += "</td></tr></table>";

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "TestView.h"
+#include "forms/PictureBox.h"
 #include "html/KVXHTML.h"
 
 namespace kvctl2 {
@@ -81,7 +82,7 @@ TEST(TextPlacement, TagsThatLeaveThePenAloneDoNotEndTheLine) {
   // Each of these ends a text run without moving the pen: the next run
   // goes on after the text before it, on the same line.
   for (const char* tag : {"<!-- c -->", "<thead>", "</tbody>", "<tfoot>", "<form>", "<head>", "<td>", "<tr>",
-                          "<center>", "<style></style>"}) {
+                          "<style></style>"}) {
     const std::string source = std::string("<p>first words ") + tag + " second</p>";
     ExpectPlacedSoundly({tag, source, {"first", "words", "second"}});
     TestView view;
@@ -189,16 +190,129 @@ std::vector<DrawnText> OnLine(const std::vector<DrawnText>& drawn, int y) {
   return out;
 }
 
+// The lines of the drawn texts, top down, as they read: one blank for
+// each 7 pixels between two texts, "~" for a gap that is not a whole
+// number of blanks.
+std::vector<std::string> LinesRead(const std::vector<DrawnText>& drawn) {
+  std::vector<std::string> lines;
+  for (int top : LineTops(drawn)) {
+    std::string line;
+    int right = -1;
+    for (const DrawnText& d : OnLine(drawn, top)) {
+      if (right >= 0) line += (d.x - right) % 7 != 0 ? std::string("~") : std::string(static_cast<size_t>(std::max(0, d.x - right) / 7), ' ');
+      line += d.text;
+      right = d.Right();
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
+  struct Case {
+    std::string source;
+    std::vector<std::string> lines;
+    int width = 300;
+  };
+  const Case cases[] = {
+      // Line breaks, CR and TAB around inline tags are white space.
+      {"<P>one\n<B>two</B>\n<I>three</I></P>", {"one two three"}},
+      {"<P>one\r\n<B>two</B>\t<I>three</I>\n</P>", {"one two three"}},
+      {"<DT>Archive\n<DD>A Memo database", {"Archive A Memo database"}},
+      // One gap however many blanks and line breaks the source has.
+      {"<P>Bei Fragen\n    zum Update \n  hilft</P>", {"Bei Fragen zum Update hilft"}},
+      // Written together across a tag: drawn together.
+      {"<P>use <b>Properties</b>, to edit it</P>", {"use Properties, to edit it"}},
+      {"<P>bold<B>er</B> and H<SUB>2</SUB>O</P>", {"bolder and H2O"}},
+      // and break onto the next line together.
+      {"<P>Words written before H<SUB>2</SUB>O</P>", {"Words written before", "H2O"}, 172},
+      {"<P>Words written before <B>Properties</B>, to edit</P>", {"Words written before", "Properties, to edit"}, 238},
+      // On aligned lines only the blanks at the start of a line go.
+      {"<P ALIGN=CENTER><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
+      {"<P ALIGN=RIGHT><IMG WIDTH=20 HEIGHT=10> Write to us today</P>", {"Write to us today"}},
+      {"<center>Centred never closed\n<p>Still centred?", {"Centred never closed", "Still centred?"}, 1000},
+      // CENTER starts and ends a line.
+      {"<center><font size=\"6\">Suite</font></center>\n<center>Version 4.2</center>",
+       {"Suite", "Version 4.2"}},
+      {"<P>before <center>centred</center> after</P>", {"before", "centred", "after"}},
+      {"<P ALIGN=CENTER>\n  centred words that wrap onto a second line here</P>",
+       {"centred words that wrap onto a", "second line here"}, 250},
+  };
+  for (const Case& c : cases) {
+    TestView view(c.width, 200);
+    EXPECT_EQ(LinesRead(view.Drawn(c.source)), c.lines) << c.source;
+  }
+  // A caption in a CENTER of its own stands below the banner before it.
+  TestView view(600, 200);
+  const auto drawn = view.Drawn("<CENTER><IMG WIDTH=200 HEIGHT=30></CENTER><CENTER>Issue 7</CENTER>");
+  EXPECT_GE(TestView::Find(drawn, "Issue").y, 4 + 30);
+}
+
+TEST(TextPlacement, ParagraphsKeepOneGapBetweenThem) {
+  TestView view;
+  auto gaps = [&view](const std::string& source) {
+    const auto drawn = view.Drawn(source);
+    const int quoted = TestView::Find(drawn, "quoted").y;
+    return std::vector<int>{quoted - TestView::Find(drawn, "before").y, TestView::Find(drawn, "after").y - quoted};
+  };
+  const std::vector<int> plain = gaps("<P>before</P><P>quoted</P><P>after</P>");
+  EXPECT_EQ(plain, (std::vector<int>{34, 34}));
+  for (const char* source : {"<P>before</P><P></P><P></P><P></P><P>quoted</P><DIV></DIV><P>after</P>",
+                             "<P>before</P><BLOCKQUOTE><P>quoted</P></BLOCKQUOTE><P>after</P>",
+                             "<P>before</P><BLOCKQUOTE>quoted</BLOCKQUOTE><P>after</P>"})
+    EXPECT_EQ(gaps(source), plain) << source;
+}
+
+TEST(TextPlacement, WordsOfALineShareItsBaseLine) {
+  // Fixed metrics draw a text of height h with its base line h - h / 4 below its top.
+  static const std::regex textOut("^TextOut '(.*)' (-?\\d+),(-?\\d+) .* h=-?(\\d+).*");
+  for (const char* source : {"<P>Instead of <FONT SIZE=1>4.6</FONT> seconds it takes <FONT SIZE=5>2.1</FONT> now.</P>",
+                             "<P><BIG>Big</BIG> and <SMALL>small</SMALL> <FONT SIZE=7>huge</FONT></P>"}) {
+    TestView view(600, 200);
+    view.html.SetText(source);
+    std::vector<int> baseLines;
+    for (const std::string& call : view.Calls()) {
+      std::smatch m;
+      if (!std::regex_match(call, m, textOut) || m[1].str().find_first_not_of(' ') == std::string::npos) continue;
+      const int h = std::stoi(m[4].str());
+      baseLines.push_back(std::stoi(m[3].str()) + h - h / 4);
+    }
+    ASSERT_GE(baseLines.size(), 3u) << source;
+    for (int b : baseLines) EXPECT_EQ(b, baseLines.front()) << source;
+  }
+}
+
+TEST(TextPlacement, ANonBreakingBlankTakesTheRoomOfABlank) {
+  const std::string text =
+      "<P>Before you start, close all other programs. The setup needs about 40 MB of free space.%%% It does not "
+      "need a restart.</P>";
+  auto with = [&](const std::string& blank) {
+    std::string source = text;
+    for (size_t at = source.find('%'); at != std::string::npos; at = source.find('%', at)) source.replace(at, 1, blank);
+    return source;
+  };
+  for (int width = 150; width <= 450; width += 7) {
+    TestView view(width, 200);
+    const int nbsp = TestView::Find(view.Drawn(with("&nbsp;")), "space.   ").y;
+    EXPECT_EQ(nbsp, TestView::Find(view.Drawn(with("_")), "space.___").y) << width;
+  }
+}
+
 TEST(TextPlacement, EachLineIsAsTallAsWhatStandsOnIt) {
   const std::string wrap =
       " words that wrap onto a second line and then onto a third line and a fourth one too, with a few words "
       "more to be sure of it";
   TestView view;
   view.html.Events().Connect("LoadImage", [](com::Args&) {});
-  // A large font on the first line only: the later lines take the default step.
-  auto tops = LineTops(view.Drawn("<p><font size=7>Big</font>" + wrap + "</p>"));
+  // A large font on the first line only: the later lines take the default
+  // step. (The first line's small words stand lower, on the large word's
+  // base line.)
+  auto bigFirst = view.Drawn("<p><font size=7>Big</font>" + wrap + "</p>");
+  const int big = TestView::Find(bigFirst, "Big").y;
+  bigFirst.erase(bigFirst.begin());
+  auto tops = LineTops(bigFirst);
   ASSERT_GE(tops.size(), 4u);
-  EXPECT_GT(tops[1] - tops[0], 17);
+  EXPECT_GT(tops[1] - big, 17);
   EXPECT_EQ(tops[2] - tops[1], 17);
   EXPECT_EQ(tops[3] - tops[2], 17);
   // A small font at the end does not squeeze the lines of larger text above it.
@@ -267,6 +381,13 @@ TEST(TextPlacement, ACellStartsAtTheStartOfALine) {
   EXPECT_EQ(TestView::Find(drawn, "pic").y, TestView::Find(drawn, "left").y);
   drawn = view.Drawn("<table><tr><td>left</td><td><ul><li>Item</ul></td></tr></table>");
   EXPECT_LE(TestView::Find(drawn, "Item").y - TestView::Find(drawn, "left").y, line);
+  // A paragraph there starts on the cell's first line.
+  for (const char* first : {"<P>one</P>", "<DIV>one</DIV>", "<B><P>one</P></B>"}) {
+    drawn = view.Drawn(std::string("<TABLE BORDER=1><TR><TD>") + first + "</TD><TD>two</TD></TR></TABLE>");
+    EXPECT_EQ(TestView::Find(drawn, "one").y, TestView::Find(drawn, "two").y) << first;
+  }
+  drawn = view.Drawn("<TABLE><TR><TD>one<P>two</P></TD></TR></TABLE>");
+  EXPECT_GT(TestView::Find(drawn, "two").y, TestView::Find(drawn, "one").y);
 }
 
 TEST(TextPlacement, AlignmentEndsWithItsDiv) {
@@ -315,6 +436,19 @@ TEST(TextPlacement, ListAndQuoteLinesLineUp) {
   const auto drawn = view.Drawn("<p>Para</p>\n<ul>\n  <li>Item\n  <li>Next\n</ul>\n<p>After</p>");
   EXPECT_LE(TestView::Find(drawn, "Item").y - TestView::Find(drawn, "Para").y, 34);
   EXPECT_EQ(TestView::Find(drawn, "Next").y - TestView::Find(drawn, "Item").y, 17);
+}
+
+TEST(TextPlacement, TheFirstLineAfterAListStartsWhereTheNextOnes) {
+  for (const std::string list : {"<UL><LI>one</UL>", "<UL><LI>a<OL><LI>one</OL></UL>", "<OL><LI>one</OL>"}) {
+    for (const std::string around : {"%", "<TABLE><TR><TD>%</TD></TR></TABLE>"}) {
+      std::string source = around;
+      source.replace(source.find('%'), 1, list + "<B>Courses</B><BR>12 May");
+      TestView view;
+      const auto drawn = view.Drawn(source);
+      EXPECT_EQ(TestView::Find(drawn, "Courses").x, TestView::Find(drawn, "12").x) << source;
+      EXPECT_GT(TestView::Find(drawn, "Courses").y, TestView::Find(drawn, "one").y) << source;
+    }
+  }
 }
 
 TEST(TextPlacement, AlignedLinesStayWithinTheirIndentAndLimit) {
@@ -388,6 +522,29 @@ TEST(TextPlacement, TextRunningPastTheViewIsWithinTheScrollablePage) {
   EXPECT_LE(last.Right(), view.html.PageWidth());
   EXPECT_EQ(view.html.Page().PixelWidth(), view.html.PageWidth());
   EXPECT_GE(view.html.Page().PixelHeight(), last.Bottom());
+}
+
+TEST(TextPlacement, TextAfterATableWiderThanTheViewWrapsInTheView) {
+  const std::string table =
+      "<TABLE BORDER=1><TR><TD>http://downloads.example.com/products/memoadministration/releases/5.2.1/"
+      "setup_full_x86.exe</TD></TR></TABLE>";
+  for (const std::string after : {"<P>%</P>", "%", "<UL><LI>%</UL>", "<TABLE WIDTH=100%><TR><TD>%</TD></TR></TABLE>"}) {
+    std::string source = table + after;
+    source.replace(source.find('%'), 1, "Short words in a paragraph after a wide table should wrap at the window edge.");
+    TestView view;
+    view.html.SetEnableScroll(htmScrollBars::Beide);
+    const auto drawn = view.Drawn(source);
+    const DrawnText url = drawn.front();
+    ASSERT_GT(url.Right(), 300) << after;
+    EXPECT_TRUE(view.html.Constituent("panH")->Visible());
+    EXPECT_GE(view.html.PageWidth(), url.Right()) << after;
+    const int viewWidth = view.html.ViewPort()->Surface().PixelWidth();
+    for (const DrawnText& d : drawn) {
+      if (d.y > url.y) {
+        EXPECT_LE(d.Right(), viewWidth - 4) << after << ": " << d.text;
+      }
+    }
+  }
 }
 
 TEST(TextPlacement, AWordWiderThanItsShareOfTheTableWidensItsColumn) {

@@ -82,7 +82,9 @@ std::vector<std::string> PageFaults(const KVXHTML& view) {
   const html::PageDisplayList* list = view.Page().DisplayList();
   const std::vector<std::string> words = DocumentWords(view);
   if (!list) return words.empty() ? std::vector<std::string>{} : std::vector<std::string>{"no page drawn"};
-  return PageFaults(*list, words);
+  std::vector<std::string> faults = PageFaults(*list, words);
+  for (std::string& glued : GluedWords(*list, view.Text())) faults.push_back(std::move(glued));
+  return faults;
 }
 
 std::vector<std::string> PageFaults(const html::PageDisplayList& list, const std::vector<std::string>& words) {
