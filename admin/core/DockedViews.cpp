@@ -108,7 +108,9 @@ void LeaveShownView(const forms::FormPtr& next, const forms::DockStudio& dock) {
   if (shown && shown != next && shown->IsLoaded()) KeepToolStates(*shown, dock);
 }
 
-bool StartsOver(const forms::Form& view) { return SessionOpen() && StaleViews().contains(view.Name()); }
+bool StartsOver(const forms::Form& view) {
+  return SessionOpen() && MainConnectionOpen() && StaleViews().contains(view.Name());
+}
 
 // The tools' first states of a view: with a connection the commands on,
 // those of a selected row off until a row is selected; without one all
