@@ -215,7 +215,6 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
   const rt::Variant stored = rs.Eof() ? rt::Variant() : rs.Fields(0).Value();
   rs.Close();
   const std::string triple = stored.IsNull() ? std::string() : UnscrambleText(stored.ToString(), kPasswordKey);
-
   // Without access data the clients get this login's. With access data
   // only the server changes: the access that the clients use (user and
   // password, set in the configuration) stays as it was.
