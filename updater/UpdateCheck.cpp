@@ -56,6 +56,8 @@ void UpdateAssistant::UpdateSuche() {
       }
       SetHourglass(false);
       m_window.ShowFileAnimation(false);
+      // The status view comes back when another page was chosen meanwhile.
+      m_window.ShowBrowser(false);
       m_window.EnableLink(2);
     }
     return;
