@@ -281,7 +281,11 @@ bool frmUpdates::FileOperation(int32_t Mode, const std::string& Source, const st
 }
 
 void frmUpdates::cmdDoUpdate_Click() {
-  if (const std::shared_ptr<UpdateAssistant> assistant = m_assistant) assistant->cmdDoUpdate_Click();
+  const std::shared_ptr<UpdateAssistant> assistant = m_assistant;
+  if (!assistant) return;
+  // No check while the download runs (EnableCheckLink).
+  if (!assistant->IsBusy()) rt::ResumeNext([&] { LetById(Link(2), kLinkEnabled, false); });
+  assistant->cmdDoUpdate_Click();
 }
 
 void frmUpdates::cmdClose_Click() {
