@@ -113,7 +113,11 @@ void UpdateAssistant::CompleteCopyOfRunBefore() {
   // The update file and the version file may not match now: said in the
   // log and, in the window modes, below the page, where it stays in view.
   ReportFileFailure(FileStep::Complete);
-  if (!IsSilent) m_window.ShowPageAboveStatus();
+  if (IsSilent) return;
+  // As a failed copy of this run shows.
+  m_window.SetStatusColor(0x80);
+  m_window.SetStatusBold(true);
+  m_window.ShowPageAboveStatus();
 }
 
 void UpdateAssistant::QueryUnload() {

@@ -436,6 +436,16 @@ TEST_F(frmUpdatesTest, TheWindowInItsStatesToLookAt) {
   form->hovAktion_Click(2);
   win::DoEvents();
   EXPECT_TRUE(form->RenderToPng(prefix + "no-connection.png", false));
+  form->Unload();
+
+  // A copy of a run before that cannot be completed (a folder where the
+  // version file goes): told below the welcome page from the start.
+  ResetGlobals();
+  std::filesystem::remove_all(UpdateDir() + "/ver.txt");
+  WriteFile(UpdateDir() + "/ver.txt/old", "x");
+  WriteFile(UpdateDir() + "/ver.txt.new", "1|Quorvelle|1235|QV|");
+  Start("UpdStd");
+  EXPECT_TRUE(form->RenderToPng(prefix + "copy-incomplete.png", false));
   gdi::UseFixedMetrics();
 }
 
