@@ -407,33 +407,19 @@ void FocusElsewhere() {
 
 namespace {
 
+// The topmost shown window of the process: a child of the root or, under
+// a window manager, a window in one of its frames.
 Window ShownWindowOf(::Display* display, pid_t pid) {
   const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  // The children come bottom first.
-  for (unsigned int i = count; i-- > 0 && found == 0;) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-        attributes.override_redirect) {
-      continue;
+  const std::vector<Window> top = detail::ChildrenOf(display, DefaultRootWindow(display));
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    if (!detail::Viewable(display, *it)) continue;
+    if (detail::PidOf(display, *it, netWmPid) == pid) return *it;
+    for (Window child : detail::ChildrenOf(display, *it)) {
+      if (detail::Viewable(display, child) && detail::PidOf(display, child, netWmPid) == pid) return child;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
-        data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<const long*>(data)) == pid) {
-      found = children[i];
-    }
-    if (data) XFree(data);
   }
-  if (children) XFree(children);
-  return found;
+  return 0;
 }
 
 }  // namespace
@@ -470,6 +456,12 @@ std::string TitleOf(unsigned long xid) {
   }
   if (data) XFree(data);
   return title;
+}
+
+void IconifyXWindow(unsigned long xid) {
+  ::Display* display = Connection();
+  XIconifyWindow(display, xid, DefaultScreen(display));
+  XSync(display, False);
 }
 
 void ClickAtScreen(POINT screen) {
