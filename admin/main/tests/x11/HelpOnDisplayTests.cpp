@@ -1,13 +1,17 @@
 // QVAdmin's help in a real window on a private X server: the contents'
 // links are drawn as links, and a click on one shows its page, as a click
 // on "Back to the contents" shows the contents again.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "core/HelpSystem.h"
+#include "core/frmLogin.h"
 #include "forms/App.h"
+#include "forms/Responder.h"
+#include "forms/controls/ComboBox.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Owned.h"
@@ -16,6 +20,7 @@
 #include "help/HtmlHelp.h"
 #include "html/KVXHTML.h"
 #include "html/tests/LinkOnScreen.h"
+#include "main/tests/MainWindowLoad.h"
 #include "runtime/TestRenders.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
@@ -92,6 +97,40 @@ TEST_F(HelpOnDisplay, ContentsLinksAreDrawnAsLinksAndAClickShowsTheirPage) {
       return window->Page() == c.page;
     })) << "a click on " << c.href << " left " << window->Page();
   }
+}
+
+TEST_F(HelpOnDisplay, AfterHelpFromAModalDialogTheKeysGoToTheDialogAgain) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  test::LoadMainWindow();
+  bool helpShown = false;
+  bool dialogFocused = false;
+  std::string typed;
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* dialog = dynamic_cast<frmLogin*>(r.form);
+    if (!dialog) return 0;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
+    auto server = dialog->Get<forms::ComboBox>("cboServer");
+    server->SetText("");
+    dialog->SetFocusTo(*server);
+    x11::TapKeySymbol(XK_F1);
+    const std::shared_ptr<help::HelpWindow> window = help::HelpWindow::Instance();
+    helpShown = x11::SettleUntil([&] { return window->IsLoaded() && x11::FocusWindow() == window->hWnd(); });
+    x11::RequestClose(window->hWnd());
+    dialogFocused = x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }, 5000);
+    // The keyboard is the dialog's: what is typed lands in its box.
+    x11::TypeText("srv");
+    x11::Settle();
+    typed = server->Text();
+    dialog->Unload();
+    return 0;
+  });
+  frmLogin::Default()->Show(forms::vbModal);
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(dialogFocused);
+  EXPECT_EQ(typed, "srv");
+  for (const auto& form : forms::Form::Forms()) form->Unload();
+  forms::Responders::Clear();
 }
 
 }  // namespace
