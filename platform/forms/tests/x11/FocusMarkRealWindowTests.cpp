@@ -137,7 +137,7 @@ TEST_F(FocusMark, EveryKeyThatMovesTheFocusMovesItsMarkOnTheScreen) {
     changed.push_back(step.to);
     for (const auto& [name, pixels] : before) {
       const bool expected = std::find(changed.begin(), changed.end(), name) != changed.end();
-      EXPECT_EQ(Shown(name) != pixels, expected) << name;
+      EXPECT_EQ(Shown(name) != pixels, expected) << name << (expected ? " shows no change" : " changed");
     }
   }
 }
