@@ -43,18 +43,22 @@ bool EditField::KeyDown(uint32_t key, int16_t shift, bool& changed) {
   const bool extend = (shift & com::vbShiftMask) != 0;
   const bool ctrl = (shift & com::vbCtrlMask) != 0;
   changed = false;
-  m_typingRun = false;
+  // The keys of the characters typed come here too and go on the run.
   switch (key) {
     case win::VK_LEFT:
+      m_typingRun = false;
       m_buffer.MoveLeft(ctrl, extend);
       return true;
     case win::VK_RIGHT:
+      m_typingRun = false;
       m_buffer.MoveRight(ctrl, extend);
       return true;
     case win::VK_HOME:
+      m_typingRun = false;
       m_buffer.MoveHome(extend);
       return true;
     case win::VK_END:
+      m_typingRun = false;
       m_buffer.MoveEnd(extend);
       return true;
     case win::VK_DELETE:

@@ -142,4 +142,28 @@ TEST_F(FocusMark, EveryKeyThatMovesTheFocusMovesItsMarkOnTheScreen) {
   }
 }
 
+TEST_F(FocusMark, CtrlZUndoesTypingAndALongValueShowsItsStart) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == form->hWnd(); }));
+  auto name = form->Get<forms::FlatEdit>("txtName");
+  x11::TapKeySymbol(XK_End);
+  x11::TypeText(" Berg");
+  x11::Settle();
+  ASSERT_EQ(name->Text(), "Anna Berg");
+  x11::TapKeyWith(XK_Control_L, XK_z);
+  x11::Settle();
+  EXPECT_EQ(name->Text(), "Anna");
+  x11::TapKeyWith(XK_Control_L, XK_z);
+  x11::Settle();
+  EXPECT_EQ(name->Text(), "Anna Berg");
+  // A value longer than the box, set by code, shows its beginning.
+  name->SetText("Langer Gruppenname Langer Gruppenname Langer Gruppenname");
+  x11::Settle();
+  EXPECT_LE(forms::test::CompareShownWithRender(*form, "forms-real-long-value"), 2);
+  x11::Click(form->hWnd(), win::POINT{gdi::TwipsToPixelsX(name->Left()) + 5, forms::test::CentreOf(*name).y});
+  x11::Settle();
+  EXPECT_EQ(name->SelStart(), 0) << "the click at the box's left edge lands inside the text";
+}
+
 }  // namespace
