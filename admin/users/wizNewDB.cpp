@@ -284,6 +284,10 @@ void wizNewDB::Tail(int32_t page) {
       SetFocusTo(*name);
       name->SetSelStart(0);
       name->SetSelLength(255);
+    } else if (page == tabs->ItemCount()) {
+      // Next is disabled on the last step: Finish takes the focus, so that
+      // Enter finishes.
+      SetFocusTo(*Control("cmdWiz", 3));
     } else {
       SetFocusTo(*tabs);
     }

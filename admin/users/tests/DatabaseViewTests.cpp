@@ -13,6 +13,8 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/controls/OptionButton.h"
+#include "forms/lists/TreeView.h"
+#include "forms/tests/PlayUser.h"
 #include "users/frmDBEdit.h"
 #include "users/frmDBPflege.h"
 #include "users/wizNewDB.h"
@@ -75,6 +77,18 @@ TEST_F(DatabaseView, ListsOwnersAndDeletesTheArchiveFolderOnlyBelowTheRoot) {
 // Every database's archive folder goes with it, whatever the number of
 // digits; an archive that cannot be examined is reported, and the database
 // stays deleted.
+TEST_F(DatabaseView, AClickOnTheChosenListReadsItAgain) {
+  auto view = Open();
+  auto list = view->rctDB();
+  auto tree = view->treDB();
+  const int32_t shown = list->RowCount();
+  // Another window (the start page's wizard) adds a database meanwhile.
+  AddDatabase("Added elsewhere", false);
+  const gdi::RECT node = tree->TextRect(tree->SelectedItem().get());
+  forms::test::Click(*tree, (node.left + node.right) / 2, (node.top + node.bottom) / 2);
+  EXPECT_EQ(list->RowCount(), shown + 1);
+}
+
 TEST_F(DatabaseView, TheArchiveFolderGoesForAnyIdAndAFailureIsReported) {
   struct Case {
     const char* name;
