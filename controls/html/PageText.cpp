@@ -168,7 +168,8 @@ Long PagePass::FollowingTextWidth(int first, Long room) {
         blank = blank || k > 0 || !e.NoBlankBefore;
         const std::string& w = e.Words[k];
         if (IsBlankWord(w)) continue;
-        const Long next = width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w)));
+        const Long next =
+            width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w)));
         if (next >= room) return;
         width = next;
         blank = false;

@@ -157,8 +157,8 @@ void DrawThinLine(PixelBuffer& target, const RECT& clip, POINT from, POINT to, u
     if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) target.Row(y)[x] = pixel;
   };
   // A line wholly outside the area draws nothing.
-  if (std::max(from.x, to.x) < area.left || std::min(from.x, to.x) >= area.right ||
-      std::max(from.y, to.y) < area.top || std::min(from.y, to.y) >= area.bottom)
+  if (std::max(from.x, to.x) < area.left || std::min(from.x, to.x) >= area.right || std::max(from.y, to.y) < area.top ||
+      std::min(from.y, to.y) >= area.bottom)
     return;
   // A horizontal or vertical line (every frame) walks only the pixels inside
   // the area, so that the frame of a huge picture costs no more than what
