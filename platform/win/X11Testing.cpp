@@ -328,44 +328,42 @@ void TypeText(std::string_view utf8) {
   for (char32_t cp : CodePoints(utf8)) TapKeySymbol(SymbolOf(cp));
 }
 
-void RequestClose(HWND hWnd) {
+namespace {
+
+// Sends a client message about the window: to the window itself, or to the
+// root window where the window manager takes requests.
+void SendClientMessage(HWND hWnd, Atom type, long first, long second, bool toWindowManager) {
   const Window xid = Backend().XWindowOf(hWnd);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = xid;
-  event.xclient.message_type = Backend().atom().wmProtocols;
+  event.xclient.message_type = type;
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(Backend().atom().wmDeleteWindow);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(Connection(), xid, False, NoEventMask, &event);
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  if (toWindowManager) {
+    XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  } else {
+    XSendEvent(Connection(), xid, False, NoEventMask, &event);
+  }
   XFlush(Connection());
+}
+
+}  // namespace
+
+void RequestClose(HWND hWnd) {
+  SendClientMessage(hWnd, Backend().atom().wmProtocols, static_cast<long>(Backend().atom().wmDeleteWindow), CurrentTime,
+                    false);
 }
 
 void RequestMinimize(HWND hWnd) {
-  const Window xid = Backend().XWindowOf(hWnd);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = XInternAtom(Connection(), "WM_CHANGE_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = IconicState;
-  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(Connection());
+  SendClientMessage(hWnd, XInternAtom(Connection(), "WM_CHANGE_STATE", False), IconicState, 0, true);
 }
 
 void RequestActivate(HWND hWnd) {
-  const Window xid = Backend().XWindowOf(hWnd);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = XInternAtom(Connection(), "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager or task bar
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(Connection());
+  // 2: the request comes from a pager or task bar.
+  SendClientMessage(hWnd, XInternAtom(Connection(), "_NET_ACTIVE_WINDOW", False), 2, CurrentTime, true);
 }
 
 void Settle() {
@@ -450,7 +448,8 @@ std::string TitleOf(unsigned long xid) {
   unsigned char* data = nullptr;
   std::string title;
   if (XGetWindowProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
       data && format == 8) {
     title.assign(reinterpret_cast<const char*>(data), items);
   }
@@ -483,8 +482,8 @@ void TurnWheelAtScreen(POINT screen, int notches) {
 
 std::vector<uint32_t> ScreenPixels(RECT rect) {
   XImage* image = XGetImage(Connection(), DefaultRootWindow(Connection()), rect.left, rect.top,
-                            static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top),
-                            AllPlanes, ZPixmap);
+                            static_cast<unsigned>(rect.right - rect.left),
+                            static_cast<unsigned>(rect.bottom - rect.top), AllPlanes, ZPixmap);
   if (!image) return {};
   std::vector<uint32_t> pixels = detail::OpaquePixels(image);
   XDestroyImage(image);
