@@ -222,9 +222,14 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
   ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
-  x11::IconifyXWindow(window);
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == 0; }))
-      << "the window manager did not minimise the window";
+  // Asked again while the window still shows: a window manager that has
+  // not taken the new window yet drops the request.
+  int asked = 0;
+  ASSERT_TRUE(x11::WaitUntil(10000, [&] {
+    if (x11::ShownWindowOfProcess(first->Pid()) == 0) return true;
+    if (asked++ % 10 == 0) x11::IconifyXWindow(window);
+    return false;
+  })) << "the window manager did not minimise the window";
 
   auto second = Start(x11::DisplayName());
   unsigned long box = 0;
