@@ -80,7 +80,9 @@ TEST_F(KeysInRealWindows, EveryTabStopOfTheUserDialogShowsTheFocusMark) {
   x11::Settle();
   std::vector<std::string> visited;
   std::string first;
+  bool opened = false;
   OnDialog<frmUserEdit>([&](frmUserEdit& dialog) {
+    opened = true;
     EXPECT_TRUE(Focused(dialog));
     first = qvadmin::Focused(dialog);
     // Round the tab order once, back to where it started.
@@ -112,8 +114,14 @@ TEST_F(KeysInRealWindows, EveryTabStopOfTheUserDialogShowsTheFocusMark) {
     } while (qvadmin::Focused(dialog) != first && visited.size() < 30);
     dialog.Unload();
   });
-  ClickTool("User", "AddUser");
-  x11::Settle();
+  // The window manager started for this test may still be taking the main
+  // window over (framing and placing it) when the first click comes: a
+  // click that opened nothing is made again.
+  for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+    x11::SettleUntil([] { return x11::FrameExtents(frmMDI::Default()->hWnd()).top > 0; });
+    ClickTool("User", "AddUser");
+    x11::Settle();
+  }
   EXPECT_GE(visited.size(), 8u);
   ASSERT_FALSE(visited.empty());
   EXPECT_EQ(visited.back(), first) << "Tab never came back round";
