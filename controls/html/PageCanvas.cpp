@@ -10,7 +10,7 @@ namespace {
 // A line break inside a text (a lone CR in a word) is drawn as a blank:
 // printing never leaves the line.
 std::string_view OneLine(std::string_view text, std::string& buffer) {
-  if (text.find_first_of("\r\n") == std::string_view::npos) return text;
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) return text;
   buffer.assign(text);
   for (char& c : buffer) {
     if (c == '\r' || c == '\n') c = ' ';

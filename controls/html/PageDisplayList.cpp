@@ -191,7 +191,9 @@ void PageDisplayList::DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t 
     case Kind::Text: {
       const gdi::SurfaceFont& font = m_fonts[static_cast<size_t>(op.Font)];
       if (!(target.Font() == font)) target.SetFont(font);
-      target.SetForeColor(op.Color);
+      // Each drawing starts by giving the target the page colour, which
+      // also sets its text colour anew: an unchanged colour stays set.
+      if (target.ForeColor() != op.Color) target.SetForeColor(op.Color);
       // Straight onto the target's device context, in its font and colour:
       // a text of one line at a pixel position (the pen is not needed after it).
       const gdi::HDC hdc = target.hDC();
