@@ -103,16 +103,6 @@ bool DrawPictureState(HDC hdc, HBRUSH brush, const std::shared_ptr<PixelBuffer>&
   return true;
 }
 
-// A row copied opaque. Eight pixels at a time: the compiler copies each
-// eight with vector instructions (the rows never overlap).
-void CopyRowOpaque(uint32_t* __restrict out, const uint32_t* __restrict in, int count) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    for (int k = 0; k < 8; ++k) out[i + k] = in[i + k] | 0xFF000000u;
-  }
-  for (; i < count; ++i) out[i] = in[i] | 0xFF000000u;
-}
-
 }  // namespace
 
 HBITMAP CreateCompatibleBitmap(HDC /*like*/, int width, int height) { return CreateFilledBitmap(width, height, 0); }
@@ -187,7 +177,7 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     const uint32_t* in = copy.empty() ? source.Row(from.top + sy) + from.left : copy.data() + static_cast<size_t>(sy) * columns;
     uint32_t* out = target.Row(ty) + area.left;
     if (rop == SRCCOPY) {
-      CopyRowOpaque(out, in, columns);
+      CopyOpaque(out, in, static_cast<size_t>(columns));
     } else {
       for (int i = 0; i < columns; ++i) out[i] = 0xFF000000u | (Rop(rop, in[i], out[i]) & 0xFFFFFFu);
     }
