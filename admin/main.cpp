@@ -25,14 +25,8 @@ int main(int, char**) {
   }
   // QVAdmin is worked in its windows only: without a display nobody could
   // log in or close it, and it would end at once without a word.
-  if (!win::Display().HasScreen()) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) {
-      std::fprintf(stderr, "QVAdmin: the display \"%s\" does not answer; QVAdmin needs a display to show its windows.\n",
-                   display);
-    } else {
-      std::fprintf(stderr, "QVAdmin: no display (DISPLAY is not set); QVAdmin needs a display to show its windows.\n");
-    }
+  if (const std::string problem = win::DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "QVAdmin: %s; QVAdmin needs a display to show its windows.\n", problem.c_str());
     return 1;
   }
   try {

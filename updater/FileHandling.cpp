@@ -250,7 +250,7 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies, bool& partly, const 
   for (const FileCopy& copy : copies) ::unlink((copy.dest + kPrev).c_str());
 }
 
-std::string CompleteInterruptedCopy(const std::vector<std::string>& dests) {
+std::string CompleteInterruptedCopy(const std::vector<std::string>& dests, const RenameFile& rename) {
   if (dests.empty()) return {};
   bool left = false;
   for (const std::string& dest : dests) left = left || Exists(dest + kPart) || Exists(dest + kNew);
@@ -264,11 +264,21 @@ std::string CompleteInterruptedCopy(const std::vector<std::string>& dests) {
     }
     done = "undone";
   } else if (left) {
+    // Every rename is tried; the first that fails is raised once all were,
+    // and the old files stay kept until the next run completes the pair.
+    int failed = 0;
+    std::string failedDest;
     for (const std::string& dest : dests) {
       for (const char* ending : {kNew, kPart}) {
-        if (Exists(dest + ending)) std::rename((dest + ending).c_str(), dest.c_str());
+        if (!Exists(dest + ending)) continue;
+        const int error = rename(dest + ending, dest);
+        if (error != 0 && failed == 0) {
+          failed = error;
+          failedDest = dest;
+        }
       }
     }
+    if (failed != 0) RaiseFileError(failed, failedDest);
     done = "finished";
   }
   for (const std::string& dest : dests) {

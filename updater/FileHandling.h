@@ -73,13 +73,16 @@ int SystemRename(const std::string& from, const std::string& to);
 void CopyFilesTogether(const std::vector<FileCopy>& copies, bool& partly, const RenameFile& rename = SystemRename);
 
 // What an interrupted CopyFilesTogether left beside the destinations
-// `dests`, in the order they were copied (a process killed in the middle):
-// while the first's ".part" file is left, the copying may not have ended
-// and nothing was renamed over a destination: the copy is undone (its
-// files removed). Otherwise every copy was whole: the copy is finished
-// (what is left of it renamed over the destinations). The ".prev" files
-// go. What was done, in English for the log: "finished",
-// "undone", or "" when nothing was left.
-std::string CompleteInterruptedCopy(const std::vector<std::string>& dests);
+// `dests`, in the order they were copied (a process killed in the middle,
+// or a rename that failed and could not be undone): while the first's
+// ".part" file is left, the copying may not have ended and nothing was
+// renamed over a destination: the copy is undone (its files removed).
+// Otherwise every copy was whole: the copy is finished (what is left of it
+// renamed over the destinations with `rename`). The ".prev" files go once
+// the destinations are whole. What was done, in English for the log:
+// "finished", "undone", or "" when nothing was left. When a rename fails,
+// the error is raised as WriteWholeFile raises it, naming the destination,
+// and what is left (the ".prev" files too) stays for the next run.
+std::string CompleteInterruptedCopy(const std::vector<std::string>& dests, const RenameFile& rename = SystemRename);
 
 }  // namespace verscout

@@ -105,14 +105,18 @@ void TellOnErrorOutput(const std::string& title, const std::string& prompt) {
   std::fprintf(stderr, "Verscout: %s: %s\n", title.c_str(), OneLine(prompt).c_str());
 }
 
-int32_t ShowMsgEx(const std::string& Prompt, int32_t Buttons, const std::string& Title) {
-  if (IsSilent || !Window) return 0;
+int32_t AskAboveWindow(const std::function<int32_t()>& ask) {
   const int16_t pointer = forms::Screen::MousePointer();
   forms::Screen::SetMousePointer(0);
-  Window->SetTopMost(0, false);
-  const int32_t result = Window->MsgBoxEx(Prompt, Buttons, Title);
+  if (Window) Window->SetTopMost(0, false);
+  const int32_t result = ask();
   forms::Screen::SetMousePointer(pointer);
   return result;
+}
+
+int32_t ShowMsgEx(const std::string& Prompt, int32_t Buttons, const std::string& Title) {
+  if (IsSilent || !Window) return 0;
+  return AskAboveWindow([&] { return Window->MsgBoxEx(Prompt, Buttons, Title); });
 }
 
 void SetHourglass(bool bOn) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ std::string OneLine(const std::string& text);
 // A message through the window's message box control; nothing and 0 in the
 // silent modes. The window leaves the topmost band first.
 int32_t ShowMsgEx(const std::string& Prompt, int32_t Buttons, const std::string& Title);
+// Runs `ask` (a box that asks the user) with the default mouse pointer and
+// the window out of the topmost band, so that the box shows above it, as
+// ShowMsgEx does; the pointer is restored afterwards.
+int32_t AskAboveWindow(const std::function<int32_t()>& ask);
 // Hourglass (11) or default (0) mouse pointer; nothing in the silent modes.
 void SetHourglass(bool bOn);
 

@@ -85,10 +85,7 @@ bool UpdateAssistant::Load() {
   UpdateState = 0;
   // A copy into the update folder that a run before could not end (killed
   // in the middle) is ended first: the local version is read from there.
-  rt::ResumeNext([&] {
-    const std::string done = CompleteInterruptedCopy({UpdateFolder + "/QVUpdate.exe", UpdateFolder + "/ver.txt"});
-    if (!done.empty()) Log("Interrupted copy into the update folder " + done);
-  });
+  CompleteCopyOfRunBefore();
   rt::ResumeNext([&] {
     const std::string localFile = IsAdminMode ? UpdateFolder + "/ver.txt" : ProgramFolder() + "/ver.txt";
     const double version = Val(qvadmin::GetToken(ReadTextFile(localFile), 3, "|"));
@@ -103,6 +100,24 @@ bool UpdateAssistant::Load() {
   });
   rt::Err().Clear();
   return true;
+}
+
+void UpdateAssistant::CompleteCopyOfRunBefore() {
+  std::string done;
+  if (rt::ResumeNext([&] {
+        done = CompleteInterruptedCopy({UpdateFolder + "/QVUpdate.exe", UpdateFolder + "/ver.txt"}, m_renameFile);
+      })) {
+    if (!done.empty()) Log("Interrupted copy into the update folder " + done);
+    return;
+  }
+  // The update file and the version file may not match now: said in the
+  // log and, in the window modes, below the page, where it stays in view.
+  ReportFileFailure(FileStep::Complete);
+  if (IsSilent) return;
+  // As a failed copy of this run shows.
+  m_window.SetStatusColor(0x80);
+  m_window.SetStatusBold(true);
+  m_window.ShowPageAboveStatus();
 }
 
 void UpdateAssistant::QueryUnload() {
@@ -141,8 +156,13 @@ void UpdateAssistant::Log(const std::string& line) {
 
 void UpdateAssistant::ReportFileFailure(FileStep step) {
   const bool write = step == FileStep::Write;
-  const std::string line = (write ? Text("Write error: ", "Schreibfehler: ") : Text("Copy error: ", "Kopierfehler: ")) +
-                           rt::Err().Description();
+  const std::string prefix =
+      write ? Text("Write error: ", "Schreibfehler: ")
+      : step == FileStep::Copy
+          ? Text("Copy error: ", "Kopierfehler: ")
+          : Text("The interrupted copy into the update folder is still incomplete: ",
+                 "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ");
+  const std::string line = prefix + rt::Err().Description();
   m_window.AddStatusLine(line);
   m_window.SetStatusListColor(0xC0);
   m_window.SetStatusText(write ? Text("Files cannot be saved in the temporary folder.",

@@ -104,13 +104,16 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   void Log(const std::string& line);
   // Writes LinesForLog into the log.
   void WriteLinesForLog();
-  // A file that could not be written into the temporary folder, or copied
-  // into the update folder (the error in Err()): a status line with the
-  // file and the reason, the same in the log, and what failed in the
-  // status label.
-  enum class FileStep { Write, Copy };
+  // A file that could not be written into the temporary folder, copied
+  // into the update folder, or renamed there to complete the copy of a run
+  // before (the error in Err()): a status line with the file and the
+  // reason, the same in the log, and what failed in the status label.
+  enum class FileStep { Write, Copy, Complete };
   void ReportFileFailure(FileStep step);
   void ShowErrorPage();
+  // Completes what a copy into the update folder of a run before left
+  // (CompleteInterruptedCopy); what cannot be completed is told.
+  void CompleteCopyOfRunBefore();
 
   UpdateWindow& m_window;
   std::shared_ptr<clsLogger> m_logger;

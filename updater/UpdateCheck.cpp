@@ -29,6 +29,7 @@ void UpdateAssistant::UpdateSuche() {
   if (m_closing) return;
   if (fetched != FetchResult::Fetched) {
     if (IsSilent) {
+      Log("UpdateCheck: the server's version file did not arrive");
       ShowResultAndEnd(false);
       return;
     }
@@ -55,6 +56,8 @@ void UpdateAssistant::UpdateSuche() {
       }
       SetHourglass(false);
       m_window.ShowFileAnimation(false);
+      // The status view comes back when another page was chosen meanwhile.
+      m_window.ShowBrowser(false);
       m_window.EnableLink(2);
     }
     return;
@@ -118,6 +121,8 @@ bool UpdateAssistant::IsUpdate() {
     UpdateFiles = {"QVUpdate.exe"};
     Log("IsUpdate: AppUpdate from " + std::to_string(LocalVersion) + " to " + rt::FormatNumber(serverVersion));
     UpdateState = 1;
+  } else if (valid) {
+    Log("IsUpdate: no update, version " + std::to_string(LocalVersion) + " here and on the server");
   }
   if (!valid) {
     Log("Error at Remote-ver: online-ver 0");
@@ -130,6 +135,8 @@ bool UpdateAssistant::IsUpdate() {
 }
 
 void UpdateAssistant::ShowResultAndEnd(bool bUpdate) {
+  // The silent modes show nothing: the log says what was found.
+  if (IsSilent) Log(std::string("Result: ") + (bUpdate ? "A new update is available!" : "No Update available!"));
   ShowMsgEx(bUpdate ? Text("A new update is available!", "Neues Update verfügbar!")
                     : Text("No Update available!", "Kein Neues Update!"),
             forms::vbInformation | forms::vbSystemModal, Text("Result!", "Resultat!"));

@@ -90,6 +90,32 @@ std::string FileQuestionText(const shell::FileQuestion& question) {
   return question.text;
 }
 
+// The result of the question box's "Yes to all" button.
+constexpr int32_t kYesToAll = 100;
+
+// Asks a question of a file operation in a box above the window, with
+// every answer the operation takes: Yes, Yes to all, No and Cancel
+// (Escape and the close box too).
+shell::FileAnswer AskFileQuestion(const shell::FileQuestion& question) {
+  const std::vector<forms::MsgBoxChoice> choices{{forms::vbYes, Text("&Yes", "&Ja")},
+                                                 {kYesToAll, Text("Yes to &all", "Ja, &alle")},
+                                                 {forms::vbNo, Text("&No", "&Nein")},
+                                                 {forms::vbCancel, Text("Cancel", "Abbrechen")}};
+  switch (AskAboveWindow([&] {
+    return forms::MsgBoxChoose(FileQuestionText(question), forms::vbQuestion, AssistantTitle(), choices,
+                               forms::vbCancel);
+  })) {
+    case forms::vbYes:
+      return shell::FileAnswer::Yes;
+    case kYesToAll:
+      return shell::FileAnswer::YesToAll;
+    case forms::vbNo:
+      return shell::FileAnswer::No;
+    default:
+      return shell::FileAnswer::Cancel;
+  }
+}
+
 void LetById(const com::ControlPtr& control, com::DispId id, rt::Variant value) {
   com::Args args{std::move(value)};
   control->Invoke(id, com::CallKind::PropertyLet, args);
@@ -247,12 +273,7 @@ bool frmUpdates::FileOperation(int32_t Mode, const std::string& Source, const st
         operation.fFlags = shell::FOF_ALLOWUNDO;
         if (!Abfrage) operation.fFlags |= shell::FOF_NOCONFIRMATION;
         if (!Sichtbar) operation.fFlags |= shell::FOF_SILENT;
-        operation.confirm = [](const shell::FileQuestion& question) {
-          return forms::MsgBox(FileQuestionText(question), forms::vbYesNo | forms::vbQuestion, AssistantTitle()) ==
-                         forms::vbYes
-                     ? shell::FileAnswer::Yes
-                     : shell::FileAnswer::No;
-        };
+        operation.confirm = [](const shell::FileQuestion& question) { return AskFileQuestion(question); };
         // The shell's own error box: the operation has no FOF_NOERRORUI.
         operation.report = [this](const shell::FileFailure& failure) {
           ShowMsgEx(FileFailureText(failure), forms::vbCritical | forms::vbSystemModal, CopyErrorTitle(failure.reason));
@@ -268,7 +289,11 @@ bool frmUpdates::FileOperation(int32_t Mode, const std::string& Source, const st
 }
 
 void frmUpdates::cmdDoUpdate_Click() {
-  if (const std::shared_ptr<UpdateAssistant> assistant = m_assistant) assistant->cmdDoUpdate_Click();
+  const std::shared_ptr<UpdateAssistant> assistant = m_assistant;
+  if (!assistant) return;
+  // No check while the download runs (EnableCheckLink).
+  if (!assistant->IsBusy()) rt::ResumeNext([&] { LetById(Link(2), kLinkEnabled, false); });
+  assistant->cmdDoUpdate_Click();
 }
 
 void frmUpdates::cmdClose_Click() {
@@ -276,7 +301,8 @@ void frmUpdates::cmdClose_Click() {
 }
 
 void frmUpdates::hovAktion_Click(int16_t Index) {
-  // A check never starts on the busy download object.
+  // A check never starts on the busy download object; its link stays
+  // disabled meanwhile (EnableCheckLink), so no click gets here then.
   if (Index == 2 && m_assistant && m_assistant->IsBusy()) return;
   rt::ResumeNext([&] {
     SetHourglass(true);
@@ -289,12 +315,12 @@ void frmUpdates::hovAktion_Click(int16_t Index) {
     switch (Index) {
       case 0:
         Navigate(page + (m_assistant ? m_assistant->CurrentPage : std::string("updwelcome")));
-        EnableLink(2);
+        EnableCheckLink();
         break;
       case 1:
         ShowFileAnimation(true);
         Navigate(server + "idxNews.htm");
-        EnableLink(2);
+        EnableCheckLink();
         break;
       case 2:
         ShowBrowser(false);
@@ -313,7 +339,7 @@ void frmUpdates::hovAktion_Click(int16_t Index) {
         break;
       case 6:
         Navigate(server + "idxHistory.htm");
-        EnableLink(2);
+        EnableCheckLink();
         break;
       default:
         break;
@@ -338,6 +364,13 @@ void frmUpdates::brw_DownloadComplete() {
       SetHourglass(false);
     }
   });
+}
+
+void frmUpdates::EnableCheckLink() {
+  // While a check or a download runs, another page may be looked at, but
+  // no new check starts: the one running shows its result when it ends.
+  if (m_assistant && m_assistant->IsBusy()) return;
+  EnableLink(2);
 }
 
 void frmUpdates::EnableTaggedLink() {

@@ -96,6 +96,8 @@ class frmUpdates : public forms::Form, public UpdateWindow {
   void brw_NavigateComplete2(const std::string& URL);
   // The link whose index hovAktion(0).Tag holds.
   void EnableTaggedLink();
+  // Enables the check link (2) unless a check or a download runs.
+  void EnableCheckLink();
   com::ControlPtr Link(int index) const { return Control("hovAktion", static_cast<int16_t>(index)); }
 
   std::shared_ptr<UpdateAssistant> m_assistant;

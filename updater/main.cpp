@@ -27,18 +27,8 @@ int main(int argc, char** argv) {
   // The window modes are worked in the window only: without a display
   // nobody could close it, and the run would hold the assistant's lock
   // for ever. This is told before anything of a run is touched.
-  if (verscout::ShowsWindow(commandLine) && !win::Display().HasScreen()) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) {
-      std::fprintf(stderr,
-                   "Verscout: the display \"%s\" does not answer; the update assistant needs a display to "
-                   "show its window.\n",
-                   display);
-    } else {
-      std::fprintf(stderr,
-                   "Verscout: no display (DISPLAY is not set); the update assistant needs a display to show "
-                   "its window.\n");
-    }
+  if (const std::string problem = verscout::ShowsWindow(commandLine) ? win::DisplayProblem() : ""; !problem.empty()) {
+    std::fprintf(stderr, "Verscout: %s; the update assistant needs a display to show its window.\n", problem.c_str());
     return 1;
   }
   try {

@@ -4,16 +4,42 @@
 #include "core/ScrambleKeys.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
+#include "runtime/Strings.h"
+#include "shell/System.h"
 
 namespace qvadmin {
 
+namespace {
+
+constexpr size_t kMostPortZeros = 32;
+
+bool BreaksWhenScrambled(const std::string& triple) {
+  return ScrambleText(triple, kPasswordKey).find_first_of("\r\n") != std::string::npos;
+}
+
+}  // namespace
+
 std::string AccessTriple(const std::string& server, const std::string& user, const std::string& password) {
-  return server + "|" + user + "|" + password;
+  const std::string rest = "|" + user + "|" + password;
+  if (server.empty() || server.front() != '/') return server + rest;
+  // A socket folder reaches the server from this computer only: the
+  // clients name this computer, with the port of the spelling. The port
+  // may be written with leading zeros (the same port), and is, as far as
+  // needed to keep the scrambled line free of line breaks.
+  const std::string computer = rt::RTrim(CutAtNull(shell::GetComputerNameA()));
+  const size_t comma = server.rfind(',');
+  if (comma == std::string::npos) return computer + rest;
+  const std::string port = rt::Trim(server.substr(comma + 1));
+  for (size_t zeros = 0; zeros < kMostPortZeros; ++zeros) {
+    const std::string triple = computer + "," + std::string(zeros, '0') + port + rest;
+    if (!BreaksWhenScrambled(triple)) return triple;
+  }
+  return computer + "," + port + rest;
 }
 
 bool CheckAccessLine(const std::string& triple, const std::string& lead, const std::string& title) {
   if (!CheckScramblable(triple, "access data of the clients")) return false;
-  if (ScrambleText(triple, kPasswordKey).find_first_of("\r\n") == std::string::npos) return true;
+  if (!BreaksWhenScrambled(triple)) return true;
   TellAccessLineBreak(triple, lead, title);
   return false;
 }

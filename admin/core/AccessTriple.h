@@ -8,6 +8,12 @@
 
 namespace qvadmin {
 
+// The access triple of `server`, `user` and `password`. The server is named
+// as the clients name it: a socket folder (a spelling that begins with
+// "/", with or without ",PORT") reaches the server from this computer only,
+// so the clients get this computer's name with the port of the spelling
+// (written with as many leading zeros as keep the scrambled line free of
+// line breaks); any other spelling as it is.
 std::string AccessTriple(const std::string& server, const std::string& user, const std::string& password);
 
 // Whether `triple` can be the clients' access line: its characters survive

@@ -1,6 +1,9 @@
 #include "core/ConnectionLoss.h"
 
+#include "ado/Constants.h"
 #include "core/SessionState.h"
+#include "main/frmMDI.h"
+#include "runtime/Error.h"
 #include "win/MessageQueue.h"
 #include "win/Messages.h"
 #include "win/Window.h"
@@ -18,10 +21,25 @@ bool& ToldInThisAction() {
   return told;
 }
 
+bool& LoginRefused() {
+  static bool refused = false;
+  return refused;
+}
+
 win::LRESULT ActionOverProc(win::HWND hWnd, uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) {
   if (msg != kActionOver) return win::DefWindowProcA(hWnd, msg, wParam, lParam);
   ToldInThisAction() = false;
-  if (cnMain) cnMain->ReconnectOnNextUse();
+  if (LoginRefused()) {
+    LoginRefused() = false;
+    CloseMainConnection();
+    rt::ResumeNext([] {
+      const std::shared_ptr<frmMDI> main = frmMDI::Default();
+      if (main->IsLoaded()) main->ShowDisconnected();
+    });
+    rt::Err().Clear();
+  } else if (cnMain) {
+    cnMain->ReconnectOnNextUse();
+  }
   return 0;
 }
 
@@ -42,9 +60,14 @@ win::HWND ActionOverWindow() {
 
 bool SessionConnectionLost() { return cnMain && cnMain->Lost(); }
 
-void ReportConnectionLoss(const std::function<void()>& tell) {
+const char* ConnectionLossText(int32_t number) {
+  return number == ado::errLoginRefused ? kLoginRefusedText : kConnectionLostText;
+}
+
+void ReportConnectionLoss(int32_t number, const std::function<void()>& tell) {
   if (ToldInThisAction()) return;
   ToldInThisAction() = true;
+  LoginRefused() = number == ado::errLoginRefused;
   tell();
   // Posted only now: the message box's own loop must not end the action.
   win::PostMessageA(ActionOverWindow(), kActionOver, 0, 0);

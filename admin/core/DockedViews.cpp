@@ -21,6 +21,8 @@ namespace {
 // show and put back when it shows again.
 constexpr const char* kViewTools[] = {"AddDB", "AddUser", "AddGrp", "Delete", "Save", "Eigenschaften", "Refresh"};
 
+constexpr const char* kImportTool = "ImpWinUser";
+
 struct ToolState {
   bool enabled = true;
   bool visible = true;
@@ -106,16 +108,24 @@ void LeaveShownView(const forms::FormPtr& next, const forms::DockStudio& dock) {
   if (shown && shown != next && shown->IsLoaded()) KeepToolStates(*shown, dock);
 }
 
-bool StartsOver(const forms::Form& view) { return SessionOpen() && StaleViews().contains(view.Name()); }
+bool StartsOver(const forms::Form& view) {
+  return SessionOpen() && MainConnectionOpen() && StaleViews().contains(view.Name());
+}
 
-// The view's tools take their first states (the commands on, those of a
-// selected row off until a row is selected) and the view reads its data.
+// The tools' first states of a view: with a connection the commands on,
+// those of a selected row off until a row is selected; without one all
+// off.
+void SetFirstToolStates(forms::DockStudio& dock, bool connected) {
+  for (const std::string key : kViewTools) {
+    if (auto tool = dock.FindTool(key)) tool->SetEnabled(connected && key != "Delete" && key != "Eigenschaften");
+  }
+}
+
+// The view's tools take their first states and the view reads its data.
 void StartOver(const forms::FormPtr& view, forms::DockStudio& dock) {
   StaleViews().erase(view->Name());
   KeptToolStates().erase(view->Name());
-  for (const std::string key : kViewTools) {
-    if (auto tool = dock.FindTool(key)) tool->SetEnabled(key != "Delete" && key != "Eigenschaften");
-  }
+  SetFirstToolStates(dock, true);
   view->Call("Aktualisieren");
 }
 
@@ -130,12 +140,19 @@ void ShowDockedForm(const forms::FormPtr& form) {
 
   const bool onShow = form == ShownView().lock();
   LeaveShownView(form, *dock);
-  // A view docked anew sets its tools' states while it loads.
-  if (!wasDocked) KeptToolStates().erase(form->Name());
+  // A view docked anew starts from its first tool states, whatever an
+  // earlier closed connection left on the tools, and sets its own while it
+  // loads. Docked without a connection, it starts over once one opens.
+  const bool connected = MainConnectionOpen();
+  if (!wasDocked) {
+    KeptToolStates().erase(form->Name());
+    if (form->Name() != "frmStart") SetFirstToolStates(*dock, connected);
+  }
   {
     const PlacingScope placing;
     dock->ShowForm(form);
   }
+  if (!wasDocked && !connected && form->Name() != "frmStart") StaleViews().insert(form->Name());
   // A view docked before that comes back gets the tool states it left,
   // unless it starts over after a closed connection.
   const bool startsOver = StartsOver(*form);
@@ -167,6 +184,9 @@ void DockedViewsFollowConnection(bool connected) {
     const std::shared_ptr<frmMDI> main = frmMDI::Default();
     if (!main->IsLoaded()) return;
     const auto dock = main->Dock();
+    // The import of Windows accounts is a command of the main window's menu
+    // as well as of the user view: it follows the connection alone.
+    if (auto import = dock->FindTool(kImportTool)) import->SetEnabled(connected);
     if (connected) {
       const forms::FormPtr view = ActiveDockedForm();
       if (view && StartsOver(*view)) StartOver(view, *dock);

@@ -14,7 +14,8 @@ namespace qvadmin {
 // than the start page, is refreshed: its "Aktualisieren" is called by name.
 // The tools of the list commands (AddDB, AddUser, AddGrp, Delete, Save,
 // Eigenschaften, Refresh) keep their states per view: a view docked again
-// finds them as it left them.
+// finds them as it left them. A view docked anew starts with its commands
+// on while the shared connection is open, off while it is not.
 void ShowDockedForm(const forms::FormPtr& form);
 
 // The active pane of the main window changed (the user chose a view's tab
@@ -28,8 +29,9 @@ void DockedViewActivated();
 // neither read nor saved). Once a connection is open again, each view
 // docked meanwhile (other than the start page) starts over: its tools take
 // their first states and its "Aktualisieren" reads its data anew, at once
-// for the view on show, for another one when it shows next. Errors are
-// ignored.
+// for the view on show, for another one when it shows next. The import of
+// Windows accounts ("ImpWinUser") is offered only with a connection.
+// Errors are ignored.
 void DockedViewsFollowConnection(bool connected);
 
 // The view of the main window's active pane; nullptr when there is none.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ado/Constants.h"
 #include "core/ConnectionLoss.h"
 #include "core/ProgramVersion.h"
 #include "core/ShowMsgEx.h"
@@ -41,6 +42,34 @@ const std::map<int32_t, std::string>& FixedTexts() {
   return texts;
 }
 
+// What a login lacking its rights on a table of the master database may
+// not change, by the table's name as the server gives it.
+const std::map<std::string, std::string>& TableSubjects() {
+  static const std::map<std::string, std::string> subjects{
+      {"benutzer", "users"},
+      {"gruppen", "user groups"},
+      {"benutzer_gruppen", "the members of user groups"},
+      {"dblist", "Memo databases"},
+      {"dblist_gruppen", "the groups of Memo databases"},
+      {"konfig", "the configuration"},
+  };
+  return subjects;
+}
+
+// The sentence for a right on a table that the server refused this login
+// ('permission denied for table benutzer'); "" for another refusal.
+std::string RefusedRightText(int32_t number, const std::string& description) {
+  constexpr std::string_view kDenied = "permission denied for table ";
+  if (number != ado::errPermissionDenied) return {};
+  const size_t at = description.find(kDenied);
+  if (at == std::string::npos) return {};
+  const std::string table = rt::LCase(rt::Trim(description.substr(at + kDenied.size())));
+  const auto subject = TableSubjects().find(table);
+  return "This login may not change " +
+         (subject != TableSubjects().end() ? subject->second : "the table \"" + table + "\"") +
+         ": the server refused it the rights for that.\r\nPlease log in with a login that has them.";
+}
+
 bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -68,8 +97,12 @@ ErrorReportText MakeErrorReport(int32_t number, const std::string& description, 
   const auto fixed = FixedTexts().find(number);
   report.prompt = fixed == FixedTexts().end() ? rt::Replace(description, "Microsoft Jet", "Quorvelle") : fixed->second;
   if (EndsWith(label, "rtf") && code == kInvalidFileCode) report.prompt = "File can not be opened. Invalid file!";
-  // A text that sends the user to 'Details' finds the error's own words there.
-  report.details = ReportDetails(number, description, line, label, extra, report.prompt == kSeeDetails);
+  const std::string refusedRight = RefusedRightText(number, description);
+  if (!refusedRight.empty()) report.prompt = refusedRight;
+  // A text that sends the user to 'Details', or that tells the error in
+  // other words, finds the error's own words there.
+  report.details =
+      ReportDetails(number, description, line, label, extra, report.prompt == kSeeDetails || !refusedRight.empty());
   return report;
 }
 
@@ -86,10 +119,11 @@ void ErrorReport(const std::string& label, const std::optional<std::string>& ext
     return;
   }
   // The server went away: said plainly, once for the whole action; the
-  // server's reason is in the details.
-  report.prompt = kConnectionLostText;
+  // server's reason is in the details. A server that is back but refuses
+  // the login is told as such: only a new login helps.
+  report.prompt = ConnectionLossText(error.Number());
   report.details = ReportDetails(error.Number(), error.Description(), error.Line(), label, extra, true);
-  ReportConnectionLoss(show);
+  ReportConnectionLoss(error.Number(), show);
 }
 
 }  // namespace qvadmin

@@ -9,6 +9,8 @@ ado::Connection& MainConnection() {
   return *cnMain;
 }
 
+bool MainConnectionOpen() { return cnMain && cnMain->State() == ado::adStateOpen; }
+
 void CloseMainConnection() {
   rt::ResumeNext([] {
     if (cnMain && cnMain->State() == ado::adStateOpen) cnMain->Close();

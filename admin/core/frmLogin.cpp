@@ -215,7 +215,6 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
   const rt::Variant stored = rs.Eof() ? rt::Variant() : rs.Fields(0).Value();
   rs.Close();
   const std::string triple = stored.IsNull() ? std::string() : UnscrambleText(stored.ToString(), kPasswordKey);
-  if (!triple.empty() && rt::StrComp(GetToken(triple, 1, "|"), server, rt::CompareMethod::Text) == 0) return;
   // Without access data the clients get this login's. With access data
   // only the server changes: the access that the clients use (user and
   // password, set in the configuration) stays as it was.
@@ -225,6 +224,10 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
   };
   const std::string access =
       triple.empty() ? AccessTriple(server, user, password) : AccessTriple(server, field(2), field(3));
+  // The same server (in other letters too) leaves the access data alone.
+  if (!triple.empty() && rt::StrComp(GetToken(triple, 1, "|"), GetToken(access, 1, "|"), rt::CompareMethod::Text) == 0) {
+    return;
+  }
   if (!CheckAccessLine(access, "The access data of the clients were left as they were.", kAccessDataTitle)) return;
   MainConnection().Execute("UPDATE Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))}, nullptr,
                            ado::adCmdText | ado::adExecuteNoRecords);

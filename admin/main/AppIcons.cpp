@@ -249,11 +249,16 @@ const std::map<std::string, std::function<void(Painter&)>, std::less<>>& Drawing
        }},
       // The configuration.
       {"Konfig", [](Painter& p) { Gear(p, 8, 8, 7.2, kGrey); }},
+      // The SQL Server: two rack units, each with its drive slots and a
+      // green light, as wide as the other icons so that it reads as a server
+      // and not as a thin bar on the striped caption bands.
       {"SQLSrv",
        [](Painter& p) {
-         p.Round(3, 0.5, 13, 15.5, 1.2, Rgb(200, 204, 212), kOutline);
-         for (double y : {3.5, 6.5, 9.5}) p.Line({{5, y}, {11, y}}, kDarkGrey, 1.2);
-         p.Ellipse(9.2, 11.8, 11.2, 13.8, kGreen, Rgb(24, 96, 40));
+         for (double top : {1.5, 8.5}) {
+           p.Round(0.5, top, 15.5, top + 6, 1.2, Rgb(200, 204, 212), kOutline);
+           for (double y : {top + 2.2, top + 3.8}) p.Line({{2.5, y}, {9.5, y}}, kDarkGrey, 1);
+           p.Ellipse(11.2, top + 2, 13.4, top + 4.2, kGreen, Rgb(24, 96, 40));
+         }
        }},
       {"Archiv",
        [](Painter& p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ado/Constants.h"
 #include "core/AccessTriple.h"
 #include "core/AdminForms.h"
 #include "core/AppStyle.h"
@@ -33,6 +34,7 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "services/BrowseFolderDLG.h"
+#include "users/ViewHelpers.h"
 
 namespace qvadmin {
 
@@ -217,6 +219,7 @@ std::string frmKonfig::PathWithSeparator(std::string& Path) {
 }
 
 void frmKonfig::Aktualisieren() {
+  m_loaded.Forget();
   rt::OnErrorGoTo(
       [this] {
         ShowArchiveList(false);
@@ -244,6 +247,7 @@ void frmKonfig::Aktualisieren() {
         SetText("txtArchPath", 1, field(3));
         SetText("txtUpdPath", 0, field(4));
         SetText("txtUpdPath", 1, field(5));
+        m_loaded.Keep(rs);
       },
       [](const rt::Error&) { ErrorReport("Refresh Configuration"); });
 }
@@ -292,16 +296,34 @@ void frmKonfig::Speichern() {
       [&] {
         std::string archiveNet = Text("txtArchPath", 1);
         std::string updatesNet = Text("txtUpdPath", 1);
-        MainConnection().Execute(
-            "UPDATE Konfig SET UsersAutoReg = ?, ArchLocPath = ?, ArchNetPath = ?, UpdLocPath = ?, UpdNetPath = ?, "
-            "WinAuth = ?",
-            {rt::Variant(Get<forms::CheckBox>("chkAutoReg")->Value() == 1), rt::Variant(archive),
-             rt::Variant(PathWithSeparator(archiveNet)), rt::Variant(updates),
-             rt::Variant(PathWithSeparator(updatesNet)), rt::Variant(ScrambleText(access, kPasswordKey))},
-            nullptr, ado::adCmdText | ado::adExecuteNoRecords);
+        LoadedRecord stored = m_loaded;
+        // The row is written only as the view read it: what another
+        // administrator saved meanwhile is not overwritten.
+        RunInTransaction(MainConnection(), [&] {
+          ado::Recordset rs;
+          rs.Open("SELECT UsersAutoReg,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath,WinAuth FROM Konfig",
+                  MainConnection(), ado::adOpenKeyset, ado::adLockOptimistic);
+          m_loaded.Check(rs, Name());
+          rs("UsersAutoReg") = rt::Variant(Get<forms::CheckBox>("chkAutoReg")->Value() == 1);
+          rs("ArchLocPath") = rt::Variant(archive);
+          rs("ArchNetPath") = rt::Variant(PathWithSeparator(archiveNet));
+          rs("UpdLocPath") = rt::Variant(updates);
+          rs("UpdNetPath") = rt::Variant(PathWithSeparator(updatesNet));
+          rs("WinAuth") = rt::Variant(ScrambleText(access, kPasswordKey));
+          rs.Update();
+          stored.Keep(rs);
+          rs.Close();
+        });
+        m_loaded = stored;
         ArchivePath = archive;
       },
-      [](const rt::Error&) { ErrorReport("Save Configuration"); });
+      [this](const rt::Error& e) {
+        if (e.Number() == ado::errConcurrencyViolation) {
+          OfferReload(kChangedMeanwhileText, "view", [this] { Aktualisieren(); });
+        } else {
+          ErrorReport("Save Configuration");
+        }
+      });
   rt::ResumeNext([this] { SetFocusTo(*Control("treDB")); });
   rt::Err().Clear();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "users/LoadedRecord.h"
 
 namespace forms {
 class TreeNode;
@@ -29,7 +30,9 @@ class frmKonfig : public forms::Form {
   void Aktualisieren();
   // Checks the entries (the two passwords alike, the local archive folder
   // and update folder existing, the update folder's "res" made) and writes
-  // them to Konfig. Error label "Save Configuration".
+  // them to Konfig. A row that another administrator saved since the view
+  // read it is not overwritten: the save is refused with the offer to read
+  // it again. Error label "Save Configuration".
   void Speichern();
 
   // Completes a path with its separator: "\" when it holds one anywhere or
@@ -70,6 +73,9 @@ class frmKonfig : public forms::Form {
   // Shows or hides the result panel of the client configuration file with
   // its label, which lies over it.
   void ShowClientFilePanel(bool show);
+
+  // The row as the view last read or wrote it.
+  LoadedRecord m_loaded{{"UsersAutoReg", "WinAuth", "ArchLocPath", "ArchNetPath", "UpdLocPath", "UpdNetPath"}};
 };
 
 }  // namespace qvadmin

@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "core/frmLogin.h"
 #include "forms/Constants.h"
+#include "forms/DesktopLink.h"
 #include "forms/MsgBox.h"
 #include "main/frmAbout.h"
 #include "main/frmMDI.h"
@@ -77,7 +78,8 @@ void frmMDI::ToolClick(const std::string& key) {
         } else if (key == "Beenden") {
           Unload();
         } else if (key == "Feedback") {
-          shell::ShellExecuteA(0, "Open", kFeedbackLink, "", "", win::SW_SHOWNORMAL);
+          // Without a mail program a box says so.
+          forms::OpenLinkOnDesktop(kFeedbackLink);
         } else if (key == "KelvaroOnline") {
           shell::ShellExecuteA(win::ToInt(hWnd()), "Open", kMakerSite, "", "", win::SW_SHOWNORMAL);
         } else if (key == "AutoUpdate") {

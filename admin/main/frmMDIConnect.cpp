@@ -55,6 +55,7 @@ void frmMDI::ConnectFromSettings(bool ForceLogin) {
   }
   if (connected) ReadArchivePath();
   ToolButtonErlauben("AutoUpdate", connected);
+  ToolButtonErlauben("ImpWinUser", connected);
 }
 
 void frmMDI::ShowDisconnected() {

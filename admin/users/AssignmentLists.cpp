@@ -136,6 +136,10 @@ void AssignmentLists::LoadGroups() {
 void AssignmentLists::WriteLinks(const std::string& currentSql, const std::string& deleteSql,
                                  const std::string& insertSql, const rt::Variant& owner) {
   if (!m_dirty) return;
+  // Link writes take turns: the links read now stay as they are until this
+  // save's transaction ends, so that an overlapping save finds them changed
+  // rather than colliding with them.
+  ExecuteNoRecords(kLinkWriteLock);
   if (!currentSql.empty()) {
     std::vector<std::string> current;
     for (ado::Recordset rs = MainConnection().Execute(currentSql, {owner}); !rs.Eof(); rs.MoveNext()) {
@@ -144,19 +148,40 @@ void AssignmentLists::WriteLinks(const std::string& currentSql, const std::strin
     std::sort(current.begin(), current.end());
     if (current != m_stored) RaiseChangedMeanwhile(m_form.Name());
   }
-  if (!m_candidateCheck.empty()) {
-    for (const std::string& id : AssignedIDs()) {
-      if (!MainConnection().Execute(m_candidateCheck, {rt::Variant(id)}).Eof()) continue;
-      // Gone for good: the lists, read again, no longer offer it.
-      const auto gone = std::find_if(m_candidates.begin(), m_candidates.end(),
-                                     [&](const AssignmentEntry& entry) { return entry.id == id; });
-      const std::string name = gone != m_candidates.end() ? gone->name : id;
-      if (gone != m_candidates.end()) m_candidates.erase(gone);
-      RaiseAssignedDeletedMeanwhile(m_candidateNoun, name);
+  CheckAssignedEntries();
+  ExecuteNoRecords(deleteSql, {owner});
+  try {
+    for (const std::string& id : AssignedIDs()) ExecuteNoRecords(insertSql, {owner, rt::Variant(id)});
+  } catch (const rt::Error& e) {
+    // A link that someone else (who does not take turns) wrote meanwhile.
+    if (IsDuplicateKey(e)) RaiseChangedMeanwhile(m_form.Name());
+    throw;
+  }
+}
+
+void AssignmentLists::CheckAssignedEntries() {
+  if (m_candidateCheck.empty()) return;
+  for (const std::string& id : AssignedIDs()) {
+    if (!MainConnection().Execute(m_candidateCheck, {rt::Variant(id)}).Eof()) continue;
+    // Gone for good: the lists, read again, no longer offer it.
+    const auto gone = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                   [&](const AssignmentEntry& entry) { return entry.id == id; });
+    const std::string name = gone != m_candidates.end() ? gone->name : id;
+    if (gone != m_candidates.end()) m_candidates.erase(gone);
+    RaiseAssignedDeletedMeanwhile(m_candidateNoun, name);
+  }
+}
+
+void AssignmentLists::DropAssignedGone() {
+  forms::ReportControl& assigned = List(1);
+  for (int32_t r = assigned.RecordCount() - 1; r >= 0; --r) {
+    const std::string id = ItemText(assigned.Record(r)->Item(0).Value());
+    if (std::none_of(m_candidates.begin(), m_candidates.end(),
+                     [&](const AssignmentEntry& entry) { return entry.id == id; })) {
+      assigned.RemoveRecordAt(r);
     }
   }
-  ExecuteNoRecords(deleteSql, {owner});
-  for (const std::string& id : AssignedIDs()) ExecuteNoRecords(insertSql, {owner, rt::Variant(id)});
+  assigned.Populate();
 }
 
 void AssignmentLists::MarkStored() {

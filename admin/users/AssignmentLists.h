@@ -71,11 +71,19 @@ class AssignmentLists {
   // parameter, the other key in field 0; "" for an owner not stored yet)
   // must be the stored assignment, so that an assignment someone else
   // changed meanwhile is not overwritten: else 0x80040E38 is raised and
-  // nothing is written. And every assigned entry must still exist (see
+  // nothing is written; a link row written meanwhile by someone else is
+  // refused the same way. And every assigned entry must still exist (see
   // SetCandidateCheck): an entry someone else deleted meanwhile is dropped
   // from the candidates and RaiseAssignedDeletedMeanwhile is raised.
   void WriteLinks(const std::string& currentSql, const std::string& deleteSql, const std::string& insertSql,
                   const rt::Variant& owner);
+  // The check of WriteLinks that every assigned entry still exists (see
+  // SetCandidateCheck), for a save that writes the links itself: the first
+  // entry deleted meanwhile is dropped from the candidates and
+  // RaiseAssignedDeletedMeanwhile is raised.
+  void CheckAssignedEntries();
+  // Takes the entries that are no longer candidates off the Assigned list.
+  void DropAssignedGone();
   // After a save: the Assigned list is the stored assignment; not dirty.
   void MarkStored();
   // Runs after every move (the import enables its Import button).
@@ -100,6 +108,11 @@ class AssignmentLists {
 
 // The rows of a query whose fields 0 and 1 are an identifier and a name.
 std::vector<AssignmentEntry> ReadEntries(const std::string& sql, const std::vector<rt::Variant>& parameters);
+
+// Taken by every save that writes link rows, until its transaction ends
+// (keyed by the table Benutzer_Gruppen, for the links of every kind).
+inline constexpr const char* kLinkWriteLock =
+    "SELECT pg_advisory_xact_lock('Benutzer_Gruppen'::regclass::oid::bigint)";
 
 // The candidates' checks of the group and the user lists.
 inline constexpr const char* kGroupStillThere = "SELECT ID FROM Gruppen WHERE ID=? FOR KEY SHARE";

@@ -1,6 +1,9 @@
 #include "users/LoadedRecord.h"
 
 #include "ado/Constants.h"
+#include "core/ShowMsgEx.h"
+#include "forms/Constants.h"
+#include "users/PropertiesDialog.h"
 #include "runtime/Error.h"
 
 namespace qvadmin {
@@ -45,6 +48,13 @@ void RaiseAssignedDeletedMeanwhile(const std::string& noun, const std::string& n
 
 bool IsAssignedDeletedMeanwhile(const rt::Error& e) {
   return e.Number() == ado::errRowDeleted && e.Source() == kAssignedEntrySource;
+}
+
+void OfferReload(const std::string& what, const std::string& place, const std::function<void()>& reload) {
+  const int32_t answer = ShowMsgEx(what + "\r\rDo you want to reload the data record? Your entries in this " + place +
+                                       " will then be discarded.",
+                                   forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, kNotSavedTitle);
+  if (answer == forms::vbYes) reload();
 }
 
 }  // namespace qvadmin

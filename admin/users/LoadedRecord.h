@@ -4,6 +4,7 @@
 // overwritten with the dialog's older values.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,5 +46,15 @@ class LoadedRecord {
 // apart from a deleted record by IsAssignedDeletedMeanwhile.
 [[noreturn]] void RaiseAssignedDeletedMeanwhile(const std::string& noun, const std::string& name);
 bool IsAssignedDeletedMeanwhile(const rt::Error& e);
+
+// What a save refused by 0x80040E38 tells: the record was changed by
+// another user meanwhile.
+inline constexpr const char* kChangedMeanwhileText =
+    "The data record was changed by another user meanwhile. Saving your entries now would overwrite that change.";
+// Tells `what` (why the entries were not saved) and offers to reload the
+// record; `reload` runs when the administrator accepts. `place` names where
+// the entries were made ("dialog", "view"): they are discarded by the
+// reload.
+void OfferReload(const std::string& what, const std::string& place, const std::function<void()>& reload);
 
 }  // namespace qvadmin

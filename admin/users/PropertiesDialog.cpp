@@ -76,12 +76,7 @@ void PropertiesDialog::Reload() {
 
 bool PropertiesDialog::TellSaveConflict(const rt::Error& e) {
   // The record stands: what the other user did is shown on request.
-  const auto offerReload = [this](const std::string& what) {
-    const int32_t answer = ShowMsgEx(
-        what + "\r\rDo you want to reload the data record? Your entries in this dialog will then be discarded.",
-        forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2, kNotSavedTitle);
-    if (answer == forms::vbYes) Reload();
-  };
+  const auto offerReload = [this](const std::string& what) { OfferReload(what, "dialog", [this] { Reload(); }); };
   if (IsAssignedDeletedMeanwhile(e)) {
     offerReload(e.Description());
     return true;
@@ -92,9 +87,7 @@ bool PropertiesDialog::TellSaveConflict(const rt::Error& e) {
     return true;
   }
   if (e.Number() != ado::errConcurrencyViolation) return false;
-  offerReload(
-      "The data record was changed by another user meanwhile. Saving your entries now would overwrite that "
-      "change.");
+  offerReload(kChangedMeanwhileText);
   return true;
 }
 

@@ -56,6 +56,11 @@ bool IsDuplicateLogin(const rt::Error& e) {
          rt::InStr(e.Description(), "iwinusr", rt::CompareMethod::Text) != 0;
 }
 
+bool IsDuplicateKey(const rt::Error& e) {
+  return e.Number() == ado::errIntegrityViolation &&
+         rt::InStr(e.Description(), "duplicate key", rt::CompareMethod::Text) != 0;
+}
+
 void RunInTransaction(ado::Connection& cn, const std::function<void()>& work) {
   cn.BeginTrans();
   try {

@@ -43,6 +43,8 @@ void SelectAfterFill(forms::ReportControl& list, const std::shared_ptr<forms::Re
 // The server refused a Benutzer row for its login (the unique index
 // iWinUsr): another user has that login. Any other integrity error is not.
 bool IsDuplicateLogin(const rt::Error& e);
+// The server refused a row whose key a unique index holds already.
+bool IsDuplicateKey(const rt::Error& e);
 
 // Runs `work` in a transaction on `cn`: committed when it returns, rolled
 // back (and the error passed on) when it raises.

@@ -21,7 +21,9 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "users/AccountDirectory.h"
+#include "users/LoadedRecord.h"
 #include "users/MainWindowLink.h"
+#include "users/PropertiesDialog.h"
 #include "users/ViewHelpers.h"
 #include "users/frmUser.h"
 #include "win/MessageQueue.h"
@@ -132,6 +134,7 @@ void frmAddWinUsr::Form_Load() {
     const std::string id = ItemText(rs(0).Value());
     m_groups.Candidates().push_back({id, ItemText(rs(1).Value()), GroupIcon(id)});
   }
+  m_groups.SetCandidateCheck(kGroupStillThere, "group");
   for (int16_t i = 0; i <= 1; ++i) {
     SetupList(m_accounts.List(i), {{"Login", 80}, {"Username", 120}}, "No users to show in this view.");
     SetupList(m_groups.List(i), {{"ID", 0}, {i == 0 ? "Available:" : "Assigned:", 120}}, "No group.");
@@ -239,6 +242,9 @@ bool frmAddWinUsr::ImportUsers() {
           // Each account lands with its group rows, or not at all.
           const std::string id = CreateGUID();
           RunInTransaction(MainConnection(), [&] {
+            // A group deleted by another administrator meanwhile is told
+            // and taken off the list; the import stops there.
+            m_groups.CheckAssignedEntries();
             ExecuteNoRecords(std::string("INSERT INTO Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
                                  kDefaultUserFields + ") SELECT ?, ?, ?, NULL, true, " + kDefaultUserFields +
                                  " FROM Benutzer WHERE ID=?",
@@ -253,6 +259,11 @@ bool frmAddWinUsr::ImportUsers() {
         [&](const rt::Error& e) {
           if (IsDuplicateLogin(e)) return;  // the login exists: the account stays reserved
           stopped = true;
+          if (IsAssignedDeletedMeanwhile(e)) {
+            m_groups.DropAssignedGone();
+            ShowMsgEx(e.Description() + "\r\rIt was taken off the assigned groups.", vbExclamation, kNotSavedTitle);
+            return;
+          }
           ErrorReport("Windows User Import: " + std::to_string(e.Line()),
                       "Windows-User: " + login + "<br>Fullname: " + fullname + "<br>Index: " + std::to_string(index) +
                           "<br>Akt.: 1<br><br>");

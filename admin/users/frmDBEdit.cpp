@@ -40,6 +40,12 @@ std::string OwnerEntry(const std::string& id, const std::string& login, const st
 
 std::string OwnerEntryID(const std::string& entry) { return rt::Trim(GetToken(entry, 2, "|")); }
 
+void CheckOwnerStillThere(const std::string& entry) {
+  if (MainConnection().Execute(kUserStillThere, {rt::Variant(OwnerEntryID(entry))}).Eof()) {
+    RaiseAssignedDeletedMeanwhile("user", rt::Trim(GetToken(entry, 1, "|")));
+  }
+}
+
 frmDBEdit::frmDBEdit()
     : PropertiesDialog("frmDBEdit", rt::DataFile("qvadmin/frmDBEdit.frm"), kHelpContext, "txtBez", "Properties"),
       m_groups(*this, "rctGrp", "cmdMove", "MoveEntry"),
@@ -173,8 +179,10 @@ bool frmDBEdit::Save() {
           rs("Bez") = rt::Variant(Get<forms::FlatEdit>("txtBez")->Text());
           const bool personal = Get<forms::OptionButton>("optDBTyp", 1)->Value();
           rs("Privat") = rt::Variant(personal);
-          rs("OwnerID") =
-              personal ? rt::Variant(OwnerEntryID(Get<forms::ComboBox>("cboOwner")->Text())) : rt::Variant::Null();
+          const std::string owner = Get<forms::ComboBox>("cboOwner")->Text();
+          // A database switched to another owner gets one who still exists.
+          if (personal && OwnerEntryID(owner) != ItemText(rs("OwnerID").Value())) CheckOwnerStillThere(owner);
+          rs("OwnerID") = personal ? rt::Variant(OwnerEntryID(owner)) : rt::Variant::Null();
           rs("PWD") = rt::Variant(ScrambleText(password, kMemoPasswordKey));
           const std::string description = Get<forms::FlatEdit>("txtMInf")->Text();
           rs("MInf") = description.empty() ? rt::Variant::Null() : rt::Variant(description);

@@ -27,6 +27,7 @@ Begin Form frmDBEdit
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtBez
+            MaxLength = 900
             Left = 1980
             Top = 360
             Width = 4860
@@ -42,6 +43,7 @@ Begin Form frmDBEdit
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtMInf
+            MaxLength = 255
             Left = 1980
             Top = 780
             Width = 4860

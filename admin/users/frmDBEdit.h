@@ -52,4 +52,10 @@ std::string OwnerEntry(const std::string& id, const std::string& login, const st
 // The user ID of an owner list entry (field 2, trimmed).
 std::string OwnerEntryID(const std::string& entry);
 
+// In a save's transaction: the user of an owner list entry must still
+// exist, and stays until the transaction ends (DBList.OwnerID has no
+// foreign key to keep it). A user deleted meanwhile raises
+// RaiseAssignedDeletedMeanwhile("user", the entry's display text).
+void CheckOwnerStillThere(const std::string& entry);
+
 }  // namespace qvadmin

@@ -72,7 +72,10 @@ frmDBPflege::frmDBPflege()
     FillRepDB(a.empty() ? 0 : a[0].ToLong());
     return rt::Variant();
   });
-  OnControlEvent("rctDB", "RowDblClick", [this](int16_t, com::Args&) { Eigenschaften(); });
+  // Without a connection a row offers nothing: its record can't be read.
+  OnControlEvent("rctDB", "RowDblClick", [this](int16_t, com::Args&) {
+    if (MainConnectionOpen()) Eigenschaften();
+  });
 }
 
 std::shared_ptr<frmDBPflege> frmDBPflege::Default() {
@@ -130,8 +133,10 @@ void frmDBPflege::Aktualisieren() {
   NameServer();
   int32_t n = 0;
   rt::ResumeNext([&] { n = SelectedNodeIndex(); });
+  // Without a connection nothing is read: the list keeps what it showed
+  // until the view starts over on the next connection.
   rt::ResumeNext([&] {
-    if (!IsListNode(n)) return;
+    if (!IsListNode(n) || !MainConnectionOpen()) return;
     auto list = rctDB();
     FillRepDB(list->SelectedRows().empty() ? 0 : RecordID(*FirstSelectedRecord(*list)));
   });

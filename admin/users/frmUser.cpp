@@ -67,12 +67,17 @@ frmUser::frmUser()
     FillRepUser(a.empty() ? "" : a[0].ToString());
     return rt::Variant();
   });
-  OnControlEvent("rctUser", "RowDblClick", [this](int16_t, com::Args&) { Eigenschaften(); });
-  OnControlEvent("rctGrp", "RowDblClick", [this](int16_t, com::Args&) { Eigenschaften(); });
+  // Without a connection a row offers nothing: its record can be neither
+  // read nor added to.
+  for (const char* list : {"rctUser", "rctGrp"}) {
+    OnControlEvent(list, "RowDblClick", [this](int16_t, com::Args&) {
+      if (MainConnectionOpen()) Eigenschaften();
+    });
+  }
   OnControlEvent("rctUser", "SelectionChanged",
-                 [](int16_t, com::Args&) { frmMDI::Default()->ToolButtonErlauben("AddUser", true); });
+                 [](int16_t, com::Args&) { frmMDI::Default()->ToolButtonErlauben("AddUser", MainConnectionOpen()); });
   OnControlEvent("rctGrp", "SelectionChanged",
-                 [](int16_t, com::Args&) { frmMDI::Default()->ToolButtonErlauben("AddGrp", true); });
+                 [](int16_t, com::Args&) { frmMDI::Default()->ToolButtonErlauben("AddGrp", MainConnectionOpen()); });
 }
 
 std::shared_ptr<frmUser> frmUser::Default() {
@@ -142,13 +147,16 @@ void frmUser::AddGrp() { frmGrpEdit::Default()->Init(""); }
 void frmUser::Aktualisieren() {
   int32_t n = 0;
   rt::ResumeNext([&] { n = SelectedNodeIndex(); });
+  // Without a connection nothing is read: the lists keep what they showed
+  // until the view starts over on the next connection.
+  const bool connected = MainConnectionOpen();
   rt::ResumeNext([&] {
-    if (!IsUserNode(n)) return;
+    if (!IsUserNode(n) || !connected) return;
     auto users = rctUser();
     FillRepUser(users->SelectedRows().empty() ? "" : ItemText(FirstSelectedRecord(*users)->Item(0).Value()));
   });
   rt::ResumeNext([&] {
-    if (n != kNodeGroups) return;
+    if (n != kNodeGroups || !connected) return;
     auto groups = rctGrp();
     FillRepGrp(groups->SelectedRows().empty() ? "" : ItemText(FirstSelectedRecord(*groups)->Item(0).Value()));
   });

@@ -27,6 +27,7 @@ Begin Form frmUserEdit
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtWinUsr
+            MaxLength = 80
             Left = 1980
             Top = 360
             Width = 4860
@@ -42,6 +43,7 @@ Begin Form frmUserEdit
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtFullname
+            MaxLength = 80
             Left = 1980
             Top = 780
             Width = 4860
@@ -57,6 +59,7 @@ Begin Form frmUserEdit
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtBInf
+            MaxLength = 255
             Left = 1980
             Top = 1200
             Width = 4860

@@ -2,6 +2,7 @@
 
 #include "core/AdminForms.h"
 #include "core/AppStyle.h"
+#include "core/ConnectionLoss.h"
 #include "core/CoreMessage.h"
 #include "core/ErrorReport.h"
 #include "core/FormHelpers.h"
@@ -25,6 +26,8 @@
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
+#include "users/AssignmentLists.h"
+#include "users/LoadedRecord.h"
 #include "users/MainWindowLink.h"
 #include "users/ViewHelpers.h"
 #include "users/frmDBEdit.h"
@@ -198,6 +201,11 @@ void wizNewDB::ButtonClick(int16_t index) {
     return;
   }
   const Creation outcome = CreateMemoDatabase();
+  if (outcome == Creation::OwnerGone) {
+    Control("cmdWiz", 2)->SetEnabled(true);
+    Tail(2);
+    return;
+  }
   if (outcome == Creation::TitleTaken) {
     // Another administrator created a database of this title meanwhile:
     // told as on the title page, which the wizard goes back to.
@@ -276,6 +284,10 @@ void wizNewDB::Tail(int32_t page) {
       SetFocusTo(*name);
       name->SetSelStart(0);
       name->SetSelLength(255);
+    } else if (page == tabs->ItemCount()) {
+      // Next is disabled on the last step: Finish takes the focus, so that
+      // Enter finishes.
+      SetFocusTo(*Control("cmdWiz", 3));
     } else {
       SetFocusTo(*tabs);
     }
@@ -283,8 +295,19 @@ void wizNewDB::Tail(int32_t page) {
   rt::Err().Clear();
 }
 
+void wizNewDB::DropUserEntry(const std::string& id) {
+  for (const char* name : {"cboErsteller", "cboOwner"}) {
+    auto list = Get<forms::ComboBox>(name);
+    for (int32_t i = list->ListCount() - 1; i >= 0; --i) {
+      if (OwnerEntryID(list->List(i)) == id) list->RemoveItem(i);
+    }
+    list->SetTag(OwnerEntryID(list->Text()));
+  }
+}
+
 wizNewDB::Creation wizNewDB::CreateMemoDatabase() {
   bool taken = false;
+  std::string ownerGone;
   const bool created = rt::OnErrorGoTo(
       [&] {
         const bool personal = Personal();
@@ -302,6 +325,7 @@ wizNewDB::Creation wizNewDB::CreateMemoDatabase() {
             taken = true;
             return;
           }
+          if (personal) CheckOwnerStillThere(Get<forms::ComboBox>("cboOwner")->Text());
           ado::Recordset rs = MainConnection().Execute(
               "INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?,?,?,?,?) RETURNING ID",
               {rt::Variant(Get<forms::FlatEdit>("txtDBName")->Text()),
@@ -320,11 +344,30 @@ wizNewDB::Creation wizNewDB::CreateMemoDatabase() {
         m_created = true;
       },
       [&](const rt::Error& e) {
+        if (IsAssignedDeletedMeanwhile(e)) {
+          ownerGone = e.Description();
+          return;
+        }
         m_created = true;
-        Get<forms::Label>("lblErr")->SetCaption("Error #" + std::to_string(e.Number()) + "\r\n" + e.Description());
+        auto error = Get<forms::Label>("lblErr");
+        if (SessionConnectionLost()) {
+          // Told here on the page in plain words; the next action connects
+          // again.
+          error->SetCaption(ConnectionLossText(e.Number()));
+          ReportConnectionLoss(e.Number(), [] {});
+          return;
+        }
+        error->SetCaption("Error #" + std::to_string(e.Number()) + "\r\n" + e.Description());
       });
   rt::Err().Clear();
   if (taken) return Creation::TitleTaken;
+  if (!ownerGone.empty()) {
+    // The owner was deleted meanwhile: told, dropped from the lists, and
+    // the wizard goes back to the page where the owner is chosen.
+    ShowMsgEx(ownerGone, vbExclamation, kCheckEntry);
+    DropUserEntry(OwnerEntryID(Get<forms::ComboBox>("cboOwner")->Text()));
+    return Creation::OwnerGone;
+  }
   return created ? Creation::Created : Creation::Failed;
 }
 

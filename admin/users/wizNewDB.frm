@@ -162,6 +162,7 @@ Begin Form wizNewDB
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtDBName
+            MaxLength = 900
             Left = 600
             Top = 1620
             Width = 6600
@@ -177,6 +178,7 @@ Begin Form wizNewDB
             BackStyle = 0
          End
          Begin XtremeSuiteControls.FlatEdit txtDBInf
+            MaxLength = 255
             Left = 600
             Top = 2280
             Width = 6600

@@ -41,8 +41,10 @@ class wizNewDB : public forms::Form {
   bool CheckNamePage();
   // Whether the title is taken (see the .cpp); raises what the query raises.
   bool TitleTaken() const;
-  enum class Creation { Created, Failed, TitleTaken };
+  enum class Creation { Created, Failed, TitleTaken, OwnerGone };
   Creation CreateMemoDatabase();
+  // Takes the user `id` off the creator and owner lists.
+  void DropUserEntry(const std::string& id);
   void TypeChosen(int16_t index);
   std::string DecidingUser() const;
   bool Personal() const;

@@ -388,15 +388,19 @@ std::string RawTextOf(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t from = 0;
+  // Each "<" is looked at only as far as a name of at most five letters and
+  // the blanks after it, so that a page of many "<" stays linear.
+  constexpr size_t kLongestName = 5;  // "/HTML", "/BODY"
   for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    const size_t close = text.find('>', at);
-    if (close == std::string_view::npos) break;
-    const std::string_view inside = text.substr(at + 1, close - at - 1);
-    const size_t nameEnd = std::min(inside.find_first_of(kWhiteSpace), inside.size());
-    if (inside.find_first_not_of(kWhiteSpace, nameEnd) != std::string_view::npos) continue;
-    const std::string name = Upper(inside.substr(0, nameEnd));
+    size_t end = at + 1;
+    while (end < text.size() && end - at <= kLongestName && text[end] != '>' && !IsWhiteSpace(text[end])) ++end;
+    if (end - at - 1 > kLongestName) continue;
+    const std::string name = Upper(text.substr(at + 1, end - at - 1));
     const bool wrapper = name == "HTML" || name == "/HTML" || name == "BODY" || name == "/BODY";
     if (!wrapper && name != "BR") continue;
+    size_t close = end;
+    while (close < text.size() && IsWhiteSpace(text[close])) ++close;
+    if (close == text.size() || text[close] != '>') continue;
     out.append(text, from, at - from);
     if (!wrapper) out += kCrLf;
     from = close + 1;

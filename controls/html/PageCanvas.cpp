@@ -38,7 +38,8 @@ TextMeasures::FontMeasures& TextMeasures::For(const gdi::SurfaceFont& font, Slot
   }
   if (slot.Generation == m_generation) return m_fonts[slot.Index];
   if (m_last >= m_fonts.size() || !(m_fonts[m_last].Font == font)) {
-    const auto known = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const FontMeasures& m) { return m.Font == font; });
+    const auto known =
+        std::find_if(m_fonts.begin(), m_fonts.end(), [&](const FontMeasures& m) { return m.Font == font; });
     m_last = static_cast<size_t>(known - m_fonts.begin());
     if (known == m_fonts.end()) m_fonts.push_back(FontMeasures{font, {}, -1, -1, -1});
   }
@@ -102,9 +103,8 @@ void PageCanvas::Print(std::string_view text) {
   const double width = m_measures.Width(m_metrics, m_font, line, m_slot);
   if (m_record && !Invisible(line, Font())) {
     const int64_t x = std::lround(m_currentX), y = std::lround(m_currentY);
-    m_record->Text(x, y, std::lround(width), std::lround(TextHeight()), std::string(line),
-                   m_record->FontIndex(Font()), m_foreColor, m_colorLink,
-                   PageDisplayList::kNoClipLeft, PageDisplayList::kNoClipRight);
+    m_record->Text(x, y, std::lround(width), std::lround(TextHeight()), std::string(line), m_record->FontIndex(Font()),
+                   m_foreColor, m_colorLink, PageDisplayList::kNoClipLeft, PageDisplayList::kNoClipRight);
   }
   m_currentX += width;
 }

@@ -156,6 +156,14 @@ void PagePass::NewLine() {
   m_lineStep = LineStepOfFont();
 }
 
+void PagePass::BreakLine(HTMLElement& e) {
+  m_penX = m_leftMargin + m_indent;
+  NewLine();
+  m_offset = m_indent;
+  e.OffsetX = Store(m_offset);
+  m_atLineStart = true;
+}
+
 bool PagePass::Element(int32_t type) {
   HTMLElement& e = E(m_index);
   switch (type) {
@@ -191,11 +199,7 @@ bool PagePass::Element(int32_t type) {
       ParagraphEnd();
       break;
     case et::Br:
-      m_penX = m_leftMargin + m_indent;
-      NewLine();
-      m_offset = m_indent;
-      e.OffsetX = Store(m_offset);
-      m_atLineStart = true;
+      BreakLine(e);
       break;
     case et::Hr:
       // A rule after text on the line starts below that line.
@@ -266,8 +270,7 @@ bool PagePass::Element(int32_t type) {
       m_offset = m_indent;
       e.OffsetX = Store(m_offset);
       break;
-    case et::Heading:
-    {
+    case et::Heading: {
       // After text or a picture on the line the heading starts below all of it.
       const bool below = LineTaken();
       const Long lineStep = m_lineStep;
@@ -304,11 +307,7 @@ bool PagePass::Element(int32_t type) {
       // what it holds, keep lines of their own.
       m_centring = type == et::Center;
       if (!LineTaken()) return false;
-      m_penX = m_leftMargin + m_indent;
-      NewLine();
-      m_offset = m_indent;
-      e.OffsetX = Store(m_offset);
-      m_atLineStart = true;
+      BreakLine(e);
       break;
     case et::Script:
     case et::Style:

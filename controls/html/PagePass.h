@@ -85,6 +85,9 @@ class PagePass {
   // Acts on a tag; false when the tag leaves the pen where it is.
   bool Element(int32_t type);
   void NewLine();
+  // BR and the ends of a CENTER block: the pen starts the next line at the
+  // indent, and `e` records where.
+  void BreakLine(HTMLElement& e);
   // FONT's face, size and colour on the page, and the size closers return to.
   void ApplyFont(const HTMLElement& e);
   Long LineStepOfFont();

@@ -152,7 +152,9 @@ void Session::Reconnect() {
   try {
     m_conn = Connect(m_params);
   } catch (const rt::Error& e) {
-    RaiseAdo(errCannotConnect, std::string(kConnectionLost) + " " + e.Description());
+    // A server that is back but refuses the login stays a refusal.
+    RaiseAdo(e.Number() == errLoginRefused ? errLoginRefused : errCannotConnect,
+             std::string(kConnectionLost) + " " + e.Description());
   }
   m_lost = false;
 }

@@ -70,7 +70,9 @@ class Session {
   void Close() noexcept;
   // Connects again with the same login to the database the session was
   // on; the session stays lost and the lost connection is raised (with
-  // the server's reason) when that fails.
+  // the server's reason) when that fails; a server that refuses the login
+  // (the login lost its right to connect, its password changed) raises the
+  // login's refusal (errLoginRefused) instead.
   void Reconnect();
   const ConnectParams& Params() const noexcept { return m_params; }
   std::string DatabaseName() const;

@@ -1,10 +1,16 @@
 #include "forms/CommandButton.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "com/ControlFactory.h"
 #include "forms/Constants.h"
 #include "forms/ControlPainter.h"
+#include "forms/Form.h"
 #include "gdi/Gdi.h"
 #include "win/Input.h"
+#include "win/InputRouting.h"
 #include "win/Window.h"
 
 namespace forms {
@@ -58,6 +64,32 @@ void CommandButton::WriteProperties(com::PropertyBag& bag) {
   bag.WriteProperty("Default", m_default, false);
   bag.WriteProperty("Cancel", m_cancel, false);
   if (m_picture) bag.WriteProperty("Picture", com::ToVariant(m_picture), com::Nothing());
+}
+
+void CommandButton::KeyDown(int16_t& keyCode, int16_t shift) {
+  StandardControl::KeyDown(keyCode, shift);
+  const auto key = static_cast<uint32_t>(keyCode);
+  const bool back = key == win::VK_UP || key == win::VK_LEFT;
+  if (!back && key != win::VK_DOWN && key != win::VK_RIGHT) return;
+  auto* form = dynamic_cast<Form*>(Container());
+  if (!form) return;
+  const com::Control* holder = form->HolderOf(*this);
+  std::vector<com::Control*> row;
+  for (const auto& c : form->Controls()) {
+    if (c.get() != this && (!dynamic_cast<CommandButton*>(c.get()) || form->HolderOf(*c) != holder || !c->CanFocus() ||
+                            !form->IsShown(*c))) {
+      continue;
+    }
+    row.push_back(c.get());
+  }
+  std::stable_sort(row.begin(), row.end(), [](const com::Control* a, const com::Control* b) {
+    return std::pair(a->Top(), a->Left()) < std::pair(b->Top(), b->Left());
+  });
+  const auto it = std::find(row.begin(), row.end(), this);
+  if (row.size() < 2 || it == row.end()) return;
+  const size_t pos = static_cast<size_t>(it - row.begin());
+  form->SetFocusTo(*row[back ? (pos + row.size() - 1) % row.size() : (pos + 1) % row.size()]);
+  keyCode = 0;
 }
 
 void CommandButton::KeyPress(int16_t& keyAscii) {

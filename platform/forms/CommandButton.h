@@ -3,7 +3,10 @@
 // makes Enter click it, Cancel makes Escape click it (the form routes the
 // keys). Click raises the Click event when the button is enabled; setting
 // Value to True clicks it. The user presses it with the mouse (released
-// on the button) or with Space.
+// on the button) or with Space. The arrow keys move the focus among the
+// buttons that stand together (those on the same holder), in reading
+// order: Right and Down to the next, Left and Up to the previous, round
+// the ends.
 #pragma once
 
 #include "com/StdPicture.h"
@@ -27,6 +30,7 @@ class CommandButton : public StandardControl {
   void ReadProperties(const com::PropertyBag& bag) override;
   void WriteProperties(com::PropertyBag& bag) override;
   void Draw(gdi::HDC hdc, int x, int y) override;
+  void KeyDown(int16_t& keyCode, int16_t shift) override;
   void KeyPress(int16_t& keyAscii) override;
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;
 

@@ -207,11 +207,18 @@ class Form : public com::Dispatch, public com::ControlContainer {
   // Moves the focus to the control; false when it cannot take it.
   bool SetFocusTo(com::Control& control);
   // Moves the focus to the next (previous) control in TabIndex order that
-  // shows and can take the focus.
+  // shows and can take the focus, round the end.
   bool FocusNext(bool backwards = false);
+  // The same from `from` (none: from before the first control).
+  bool FocusNextFrom(const com::Control* from, bool backwards = false);
   // Moves the focus to the first control after `control` in TabIndex order
   // that can take it (what a label's access key does).
   bool FocusAfter(const com::Control& control);
+  // Whether the focus is moving by the keyboard's navigation now (Tab,
+  // Shift+Tab, a label's access key, the form choosing the control that
+  // takes the focus first): a text box that takes it so selects its whole
+  // text; one that gets it back otherwise keeps its caret.
+  static bool NavigatingFocus();
   // Alt and a letter: the first control in TabIndex order whose caption
   // marks that letter with "&" takes it (AccessKeys.h); false when none.
   bool PressAccessKey(char32_t letter);

@@ -122,7 +122,7 @@ void Form::SyncShownControls() {
     if ((win::IsWindowVisible(c->hWnd()) != win::FALSE) != shown) {
       win::ShowWindow(c->hWnd(), shown ? win::SW_SHOWNA : win::SW_HIDE);
       // A control that hides takes the focus with it to the next one.
-      if (!shown && win::GetFocus() == c->hWnd()) FocusNext();
+      if (!shown && win::GetFocus() == c->hWnd()) FocusNextFrom(c.get());
     }
   }
 }
@@ -146,6 +146,10 @@ void Form::OnControlInvalidated(com::Control& control) {
     const bool shown = IsShown(control);
     if ((win::IsWindowVisible(control.hWnd()) != win::FALSE) != shown) SyncShownControls();
   }
+  // A control disabled while it has the focus passes it on to the next
+  // one that takes it: the keys never go to a control that ignores them.
+  if (!control.Enabled() && control.hWnd() != win::kNoWindow && win::GetFocus() == control.hWnd())
+    FocusNextFrom(&control);
   if (m_hwnd == win::kNoWindow) return;
   win::InvalidateRect(m_hwnd, nullptr, win::FALSE);
   // A form docked inside another one shows through that one's window.
@@ -317,34 +321,61 @@ std::vector<com::ControlPtr> Form::TabOrder() const {
   return order;
 }
 
+namespace {
+
+int& NavigationDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+// While it lives the focus moves by the keyboard's navigation.
+class Navigating {
+ public:
+  Navigating() { ++NavigationDepth(); }
+  ~Navigating() { --NavigationDepth(); }
+  Navigating(const Navigating&) = delete;
+  Navigating& operator=(const Navigating&) = delete;
+};
+
+}  // namespace
+
+bool Form::NavigatingFocus() { return NavigationDepth() > 0; }
+
 bool Form::FocusNext(bool backwards) {
-  std::vector<com::ControlPtr> order;
-  for (const auto& c : TabOrder()) {
-    if (c->CanFocus() && IsShown(*c)) order.push_back(c);
-  }
-  if (order.empty()) return false;
+  const com::ControlPtr active = ActiveControl();
+  const com::Control* from = active.get();
   // The focus may lie in a part of a control (the page of a browser): Tab
   // goes on from the control that holds it.
   const win::HWND focus = win::GetFocus();
-  auto it = std::find(order.begin(), order.end(), ActiveControl());
-  if (it == order.end() && focus != win::kNoWindow) {
-    it = std::find_if(order.begin(), order.end(),
-                      [focus](const com::ControlPtr& c) { return win::IsChild(c->hWnd(), focus); });
+  const auto order = TabOrder();
+  if (focus != win::kNoWindow && std::find(order.begin(), order.end(), active) == order.end()) {
+    const auto holder = std::find_if(order.begin(), order.end(),
+                                     [focus](const com::ControlPtr& c) { return win::IsChild(c->hWnd(), focus); });
+    if (holder != order.end()) from = holder->get();
   }
-  size_t next = 0;
-  if (it != order.end()) {
-    size_t pos = static_cast<size_t>(it - order.begin());
-    next = backwards ? (pos + order.size() - 1) % order.size() : (pos + 1) % order.size();
-  } else if (backwards) {
-    next = order.size() - 1;
+  return FocusNextFrom(from, backwards);
+}
+
+bool Form::FocusNextFrom(const com::Control* from, bool backwards) {
+  const auto order = TabOrder();
+  const size_t n = order.size();
+  if (n == 0) return false;
+  const auto it = std::find_if(order.begin(), order.end(), [&](const auto& c) { return c.get() == from; });
+  // Without a starting control the first (last) one in order comes next.
+  const size_t pos = it != order.end() ? static_cast<size_t>(it - order.begin()) : backwards ? 0 : n - 1;
+  Navigating navigating;
+  for (size_t step = 1; step <= n; ++step) {
+    const com::ControlPtr& c = order[backwards ? (pos + n - step) % n : (pos + step) % n];
+    if (c->CanFocus() && IsShown(*c)) return SetFocusTo(*c);
   }
-  return SetFocusTo(*order[next]);
+  return false;
 }
 
 bool Form::FocusAfter(const com::Control& control) {
   const auto order = TabOrder();
   auto it = std::find_if(order.begin(), order.end(), [&](const auto& c) { return c.get() == &control; });
   if (it == order.end()) return false;
+  Navigating navigating;
   for (auto next = std::next(it); next != order.end(); ++next) {
     if ((*next)->CanFocus() && IsShown(**next)) return SetFocusTo(**next);
   }

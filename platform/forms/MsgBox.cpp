@@ -1,6 +1,7 @@
 #include "forms/MsgBox.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "forms/App.h"
@@ -40,31 +41,64 @@ int32_t MsgBoxEscapeResult(int32_t buttons) {
   return MsgBoxOffers(buttons, vbCancel) ? vbCancel : 0;
 }
 
-int32_t MsgBox(std::string_view prompt, int32_t buttons, std::string_view title) {
-  ModalRequest request;
-  request.kind = ModalRequest::Kind::MessageBox;
-  request.prompt = std::string(prompt);
-  request.buttons = buttons;
-  request.title = title.empty() ? App().Title : std::string(title);
+namespace {
+
+// Asks the responder, else the user on the screen (`show`); `offered`
+// tells whether a result is one the box can end with.
+int32_t Ask(const ModalRequest& request, const std::function<int32_t()>& show,
+            const std::function<bool(int32_t)>& offered) {
   Responder responder = Responders::Next();
   if (!responder) {
     // Only a user in front of a screen can answer the box.
     if (!gdi::HasWindowSurfaces()) {
       rt::Raise(errNoResponder, "MsgBox", "A message box has no responder to answer it: " + request.prompt);
     }
-    if (MsgBoxButtons(buttons).empty()) {
-      rt::Raise(rt::errInvalidProcedureCall, "MsgBox",
-                "The message box style " + std::to_string(buttons) + " names no button set");
-    }
-    return ShowMsgBoxWindow(request.prompt, buttons, request.title);
+    return show();
   }
   const int32_t result = responder(request);
   // A message box can only end with one of its buttons.
-  if (!MsgBoxOffers(buttons, result)) {
+  if (!offered(result)) {
     rt::Raise(rt::errInvalidProcedureCall, "MsgBox",
               "The responder answered " + std::to_string(result) + ", which the message box does not offer");
   }
   return result;
+}
+
+ModalRequest MessageBoxRequest(std::string_view prompt, int32_t buttons, std::string_view title) {
+  ModalRequest request;
+  request.kind = ModalRequest::Kind::MessageBox;
+  request.prompt = std::string(prompt);
+  request.buttons = buttons;
+  request.title = title.empty() ? App().Title : std::string(title);
+  return request;
+}
+
+}  // namespace
+
+int32_t MsgBox(std::string_view prompt, int32_t buttons, std::string_view title) {
+  const ModalRequest request = MessageBoxRequest(prompt, buttons, title);
+  return Ask(
+      request,
+      [&] {
+        if (MsgBoxButtons(buttons).empty()) {
+          rt::Raise(rt::errInvalidProcedureCall, "MsgBox",
+                    "The message box style " + std::to_string(buttons) + " names no button set");
+        }
+        return ShowMsgBoxWindow(request.prompt, buttons, request.title);
+      },
+      [&](int32_t result) { return MsgBoxOffers(buttons, result); });
+}
+
+int32_t MsgBoxChoose(std::string_view prompt, int32_t style, std::string_view title,
+                     const std::vector<MsgBoxChoice>& choices, int32_t escape) {
+  ModalRequest request = MessageBoxRequest(prompt, style, title);
+  request.choices = choices;
+  return Ask(
+      request, [&] { return ShowMsgBoxWindow(request.prompt, style, request.title, choices, escape); },
+      [&](int32_t result) {
+        return (escape != 0 && result == escape) ||
+               std::ranges::any_of(choices, [result](const MsgBoxChoice& c) { return c.result == result; });
+      });
 }
 
 }  // namespace forms

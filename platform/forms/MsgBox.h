@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,20 @@
 namespace forms {
 
 int32_t MsgBox(std::string_view prompt, int32_t buttons = vbOKOnly, std::string_view title = {});
+
+// A button of the caller's own: the result it gives and its caption (with
+// its access key).
+struct MsgBoxChoice {
+  int32_t result = 0;
+  std::string caption;
+};
+// The message box with the caller's buttons, left to right, instead of a
+// style's set (for a question the standard sets have no answer for, such
+// as "Yes to all"); the style gives the icon, the default button and the
+// modality. `escape` is the result of Escape and the close box (0: only a
+// button ends the box). Answered by the responder first, as MsgBox.
+int32_t MsgBoxChoose(std::string_view prompt, int32_t style, std::string_view title,
+                     const std::vector<MsgBoxChoice>& choices, int32_t escape);
 
 // The results of the buttons of a style, left to right; empty for a button
 // set that does not exist (6 and 7).

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "forms/MsgBox.h"
 #include "runtime/Error.h"
 
 namespace forms {
@@ -30,6 +32,7 @@ struct ModalRequest {
   std::string prompt;    // the message box (Kind::MessageBox)
   int32_t buttons = 0;
   std::string title;
+  std::vector<MsgBoxChoice> choices;  // the caller's own buttons (MsgBoxChoose), else empty
 };
 
 // Returns the message box result; ignored for a form.

@@ -57,6 +57,16 @@ void StandardControl::SetBackColor(uint32_t color) {
   Invalidate();
 }
 
+void StandardControl::GotFocus() {
+  Invalidate();
+  com::Control::GotFocus();
+}
+
+void StandardControl::LostFocus() {
+  Invalidate();
+  com::Control::LostFocus();
+}
+
 void StandardControl::Click() {
   if (Enabled()) RaiseEvent("Click");
 }

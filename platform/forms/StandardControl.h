@@ -36,6 +36,12 @@ class StandardControl : public com::Control, public AccessKeyTarget {
   // next control in tab order.
   bool OnAccessKey(char32_t letter) override;
 
+  // A control draws its focus mark (caret, dotted frame, default frame)
+  // by whether it has the focus: it is drawn again as the focus comes and
+  // goes, so the mark never stays behind nor fails to show.
+  void GotFocus() override;
+  void LostFocus() override;
+
  protected:
   StandardControl(uint32_t foreColor, uint32_t backColor);
   void OnSited() override;

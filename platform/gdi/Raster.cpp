@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -136,28 +137,54 @@ void StrokeShape(PixelBuffer& target, const RECT& clip, const Shape& shape, COLO
 
 void DrawThinLine(PixelBuffer& target, const RECT& clip, POINT from, POINT to, uint32_t pixel, int style) {
   if (style == PS_NULL) return;
-  RECT area = Intersect(clip, target.Bounds());
-  std::vector<int> pattern = DashPattern(style);
+  const RECT area = Intersect(clip, target.Bounds());
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  const std::vector<int> pattern = DashPattern(style);
   int period = 0;
   for (int p : pattern) period += p;
-  int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-  int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  int err = dx + dy;
-  int x = from.x, y = from.y;
-  for (int step = 0; !(x == to.x && y == to.y); ++step) {
-    bool on = true;
-    if (period > 0) {
-      int pos = step % period;
-      for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pos < pattern[i]) {
-          on = i % 2 == 0;
-          break;
-        }
-        pos -= pattern[i];
-      }
+  // Whether the pixel `step` pixels from the start is drawn: the dash
+  // pattern runs from the line's first pixel.
+  auto on = [&](int64_t step) {
+    if (period == 0) return true;
+    int64_t pos = step % period;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      if (pos < pattern[i]) return i % 2 == 0;
+      pos -= pattern[i];
     }
-    if (on && x >= area.left && x < area.right && y >= area.top && y < area.bottom) target.Row(y)[x] = pixel;
-    int e2 = 2 * err;
+    return true;
+  };
+  auto put = [&](int x, int y) {
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) target.Row(y)[x] = pixel;
+  };
+  // A line wholly outside the area draws nothing.
+  if (std::max(from.x, to.x) < area.left || std::min(from.x, to.x) >= area.right || std::max(from.y, to.y) < area.top ||
+      std::min(from.y, to.y) >= area.bottom)
+    return;
+  // A horizontal or vertical line (every frame) walks only the pixels inside
+  // the area, so that the frame of a huge picture costs no more than what
+  // shows of it. The last point is not drawn.
+  if (from.x == to.x || from.y == to.y) {
+    const bool horizontal = from.y == to.y;
+    const int64_t start = horizontal ? from.x : from.y, end = horizontal ? to.x : to.y;
+    const int64_t low = horizontal ? area.left : area.top, high = horizontal ? area.right : area.bottom;
+    const int64_t dir = start < end ? 1 : -1, length = (end - start) * dir;
+    // Steps k with low <= start + k * dir < high.
+    const int64_t first = std::max<int64_t>(0, dir > 0 ? low - start : start - high + 1);
+    const int64_t last = std::min<int64_t>(length, dir > 0 ? high - start : start - low + 1);
+    for (int64_t k = first; k < last; ++k) {
+      if (!on(k)) continue;
+      const int moving = static_cast<int>(start + k * dir);
+      horizontal ? put(moving, from.y) : put(from.x, moving);
+    }
+    return;
+  }
+  const int64_t dx = std::abs(int64_t{to.x} - from.x), dy = -std::abs(int64_t{to.y} - from.y);
+  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  int64_t err = dx + dy;
+  int x = from.x, y = from.y;
+  for (int64_t step = 0; !(x == to.x && y == to.y); ++step) {
+    if (on(step)) put(x, y);
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x += sx;

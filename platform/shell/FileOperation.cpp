@@ -204,9 +204,12 @@ class Operation {
       steps.emplace_back(source, to);
     }
     std::error_code error;
-    if (intoFolder) {
-      fs::create_directories(target, error);
-      if (error) return Failed(error, target);
+    // The target folder, or the folder of the new name, is made when it
+    // does not exist.
+    const fs::path folder = intoFolder ? target : target.parent_path();
+    if (!folder.empty()) {
+      fs::create_directories(folder, error);
+      if (error) return Failed(error, folder);
     }
     for (const auto& [source, to] : steps) {
       if (const int reason = Place(source, to, move)) return reason;

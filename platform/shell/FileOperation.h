@@ -8,7 +8,8 @@
 // source without wildcards, the new name. The sources go into the target
 // folder (made when it does not exist) when there are several entries, when
 // an entry holds a wildcard (however many files it matches) or when the
-// target is an existing folder. Folders are copied, moved and deleted with
+// target is an existing folder; otherwise the missing folders above the
+// new name are made. Folders are copied, moved and deleted with
 // everything in them; a folder copied or moved onto an existing folder is
 // merged into it. Every source is checked before anything is done: a
 // missing one, a wildcard in a missing folder or one that matches nothing,

@@ -21,6 +21,12 @@ bool& HeadlessRequested() {
   return requested;
 }
 
+// Why the display named by DISPLAY could not be opened; "" when it was.
+std::string& OpenProblem() {
+  static std::string problem;
+  return problem;
+}
+
 }  // namespace
 
 DisplayBackend& Display() {
@@ -31,8 +37,8 @@ DisplayBackend& Display() {
       std::string error;
       backend = detail::CreateX11Backend("", &error);
       // Without its display the program still runs; it just shows nothing.
-      if (!backend)
-        std::fprintf(stderr, "Cannot open the display \"%s\" (%s); no windows are shown.\n", display, error.c_str());
+      // A program that needs windows tells why (DisplayProblem).
+      if (!backend) OpenProblem() = "cannot open the display \"" + std::string(display) + "\": " + error;
     }
     if (!backend) backend = detail::CreateHeadlessBackend();
   }
@@ -40,6 +46,13 @@ DisplayBackend& Display() {
 }
 
 void UseHeadlessDisplay() { HeadlessRequested() = true; }
+
+std::string DisplayProblem() {
+  if (Display().HasScreen()) return {};
+  if (!OpenProblem().empty()) return OpenProblem();
+  const char* display = std::getenv("DISPLAY");
+  return display && *display ? "no display (windows are not shown here)" : "no display (DISPLAY is not set)";
+}
 
 namespace detail {
 void ReplaceDisplay(std::unique_ptr<DisplayBackend> backend) { Current() = std::move(backend); }

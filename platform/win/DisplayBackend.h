@@ -90,6 +90,9 @@ class DisplayBackend {
 DisplayBackend& Display();
 // Selects the headless backend; no effect once a backend is in use.
 void UseHeadlessDisplay();
+// Why this process shows no windows: "no display (DISPLAY is not set)" or
+// that the named display does not answer; "" when it has a screen.
+std::string DisplayProblem();
 // Selects the X11 backend on the named display ("": DISPLAY); false, and
 // nothing changed, when the display cannot be opened or a backend is
 // already in use.

@@ -156,4 +156,12 @@ std::vector<uint32_t> OpaquePixels(XImage* image);
 // The virtual-key code of a key symbol (0 when it has none).
 uint32_t VirtualKeyOf(unsigned long keysym);
 
+// Windows of any client (X11OtherWindows.cpp): the process id a window
+// announces in `netWmPid` (0 when none), a window's children bottom first,
+// and whether a window shows as a window of its own (mapped and viewable,
+// not an override-redirect pop-up).
+int32_t PidOf(::Display* display, Window xid, Atom netWmPid);
+std::vector<Window> ChildrenOf(::Display* display, Window xid);
+bool Viewable(::Display* display, Window xid);
+
 }  // namespace win::detail

@@ -8,9 +8,6 @@
 
 namespace win::detail {
 
-namespace {
-
-// The process id a window announces; 0 when it announces none.
 int32_t PidOf(::Display* display, Window xid, Atom netWmPid) {
   Atom type = None;
   int format = 0;
@@ -26,7 +23,6 @@ int32_t PidOf(::Display* display, Window xid, Atom netWmPid) {
   return pid;
 }
 
-// The children of a window, bottom first.
 std::vector<Window> ChildrenOf(::Display* display, Window xid) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -43,28 +39,55 @@ bool Viewable(::Display* display, Window xid) {
          !attributes.override_redirect;
 }
 
+namespace {
+
+// Whether the window is minimised: its WM_STATE says IconicState.
+bool Iconic(::Display* display, Window xid, Atom wmState) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool iconic = false;
+  if (XGetWindowProperty(display, xid, wmState, 0, 2, False, wmState, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && items >= 1 && format == 32) {
+    iconic = *reinterpret_cast<const long*>(data) == IconicState;
+  }
+  if (data) XFree(data);
+  return iconic;
+}
+
 }  // namespace
 
 bool X11Backend::ActivateWindowOfProcess(int32_t pid) {
   if (m_lost || pid <= 0) return false;
-  // The topmost shown window of the process: a child of the root, or, under
-  // a window manager that frames its clients, a child of such a frame.
+  // The topmost window of the process that shows or is minimised: a child
+  // of the root, or, under a window manager that frames its clients, a
+  // child of such a frame. Windows the program keeps hidden are neither.
   Window found = 0;
+  bool iconic = false;
   const std::vector<Window> top = ChildrenOf(m_display, m_root);
   for (auto it = top.rbegin(); it != top.rend() && found == 0; ++it) {
-    if (!Viewable(m_display, *it)) continue;
+    const bool shown = Viewable(m_display, *it);
     if (PidOf(m_display, *it, m_atoms.netWmPid) == pid) {
-      found = *it;
-      break;
+      iconic = Iconic(m_display, *it, m_atoms.wmState);
+      if (shown || iconic) found = *it;
+      continue;
     }
     for (Window child : ChildrenOf(m_display, *it)) {
-      if (PidOf(m_display, child, m_atoms.netWmPid) == pid) found = child;
+      if (PidOf(m_display, child, m_atoms.netWmPid) != pid) continue;
+      const bool childIconic = Iconic(m_display, child, m_atoms.wmState);
+      if ((shown && Viewable(m_display, child)) || childIconic) {
+        found = child;
+        iconic = childIconic;
+      }
     }
   }
   if (found == 0) return false;
   if (HasWindowManager()) {
     // Asked as a pager asks: the user's own request, which the window
-    // manager does not refuse as stealing the focus.
+    // manager does not refuse as stealing the focus; a minimised window
+    // is restored by it.
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = found;
@@ -74,6 +97,8 @@ bool X11Backend::ActivateWindowOfProcess(int32_t pid) {
     event.xclient.data.l[1] = static_cast<long>(m_lastEventTime);
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   } else {
+    // Without a window manager a minimised window is mapped again by hand.
+    if (iconic) XMapRaised(m_display, found);
     XRaiseWindow(m_display, found);
     XSetInputFocus(m_display, found, RevertToParent, CurrentTime);
   }

@@ -328,44 +328,42 @@ void TypeText(std::string_view utf8) {
   for (char32_t cp : CodePoints(utf8)) TapKeySymbol(SymbolOf(cp));
 }
 
-void RequestClose(HWND hWnd) {
+namespace {
+
+// Sends a client message about the window: to the window itself, or to the
+// root window where the window manager takes requests.
+void SendClientMessage(HWND hWnd, Atom type, long first, long second, bool toWindowManager) {
   const Window xid = Backend().XWindowOf(hWnd);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = xid;
-  event.xclient.message_type = Backend().atom().wmProtocols;
+  event.xclient.message_type = type;
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(Backend().atom().wmDeleteWindow);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(Connection(), xid, False, NoEventMask, &event);
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  if (toWindowManager) {
+    XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  } else {
+    XSendEvent(Connection(), xid, False, NoEventMask, &event);
+  }
   XFlush(Connection());
+}
+
+}  // namespace
+
+void RequestClose(HWND hWnd) {
+  SendClientMessage(hWnd, Backend().atom().wmProtocols, static_cast<long>(Backend().atom().wmDeleteWindow), CurrentTime,
+                    false);
 }
 
 void RequestMinimize(HWND hWnd) {
-  const Window xid = Backend().XWindowOf(hWnd);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = XInternAtom(Connection(), "WM_CHANGE_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = IconicState;
-  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(Connection());
+  SendClientMessage(hWnd, XInternAtom(Connection(), "WM_CHANGE_STATE", False), IconicState, 0, true);
 }
 
 void RequestActivate(HWND hWnd) {
-  const Window xid = Backend().XWindowOf(hWnd);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid;
-  event.xclient.message_type = XInternAtom(Connection(), "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager or task bar
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(Connection(), DefaultRootWindow(Connection()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(Connection());
+  // 2: the request comes from a pager or task bar.
+  SendClientMessage(hWnd, XInternAtom(Connection(), "_NET_ACTIVE_WINDOW", False), 2, CurrentTime, true);
 }
 
 void Settle() {
@@ -407,33 +405,19 @@ void FocusElsewhere() {
 
 namespace {
 
+// The topmost shown window of the process: a child of the root or, under
+// a window manager, a window in one of its frames.
 Window ShownWindowOf(::Display* display, pid_t pid) {
   const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  // The children come bottom first.
-  for (unsigned int i = count; i-- > 0 && found == 0;) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-        attributes.override_redirect) {
-      continue;
+  const std::vector<Window> top = detail::ChildrenOf(display, DefaultRootWindow(display));
+  for (auto it = top.rbegin(); it != top.rend(); ++it) {
+    if (!detail::Viewable(display, *it)) continue;
+    if (detail::PidOf(display, *it, netWmPid) == pid) return *it;
+    for (Window child : detail::ChildrenOf(display, *it)) {
+      if (detail::Viewable(display, child) && detail::PidOf(display, child, netWmPid) == pid) return child;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
-        data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<const long*>(data)) == pid) {
-      found = children[i];
-    }
-    if (data) XFree(data);
   }
-  if (children) XFree(children);
-  return found;
+  return 0;
 }
 
 }  // namespace
@@ -464,12 +448,19 @@ std::string TitleOf(unsigned long xid) {
   unsigned char* data = nullptr;
   std::string title;
   if (XGetWindowProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
       data && format == 8) {
     title.assign(reinterpret_cast<const char*>(data), items);
   }
   if (data) XFree(data);
   return title;
+}
+
+void IconifyXWindow(unsigned long xid) {
+  ::Display* display = Connection();
+  XIconifyWindow(display, xid, DefaultScreen(display));
+  XSync(display, False);
 }
 
 void ClickAtScreen(POINT screen) {
@@ -491,8 +482,8 @@ void TurnWheelAtScreen(POINT screen, int notches) {
 
 std::vector<uint32_t> ScreenPixels(RECT rect) {
   XImage* image = XGetImage(Connection(), DefaultRootWindow(Connection()), rect.left, rect.top,
-                            static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top),
-                            AllPlanes, ZPixmap);
+                            static_cast<unsigned>(rect.right - rect.left),
+                            static_cast<unsigned>(rect.bottom - rect.top), AllPlanes, ZPixmap);
   if (!image) return {};
   std::vector<uint32_t> pixels = detail::OpaquePixels(image);
   XDestroyImage(image);

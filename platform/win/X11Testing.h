@@ -164,6 +164,9 @@ unsigned long FocusedXWindow();
 POINT ScreenOriginOf(unsigned long xid);
 // The title of an X window (its UTF-8 _NET_WM_NAME); "" when it has none.
 std::string TitleOf(unsigned long xid);
+// Asks the window manager to minimise an X window of any client, as a
+// task bar does (WM_CHANGE_STATE to IconicState).
+void IconifyXWindow(unsigned long xid);
 // Moves the pointer to a point of the screen and clicks the left button.
 void ClickAtScreen(POINT screen);
 // Moves the pointer to a point of the screen and turns the wheel by

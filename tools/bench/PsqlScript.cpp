@@ -11,7 +11,10 @@ namespace qvbench {
 namespace {
 
 // "USE name;" on a line of its own; "master" is the maintenance database.
-std::string TranslateUse(const std::string& batch) {
+// As in the connection layer, a USE of the database in use (`current`)
+// does nothing: psql's "\c" would open a new connection and lose an open
+// transaction.
+std::string TranslateUse(const std::string& batch, std::string& current) {
   static const std::regex use(R"(^[ \t]*USE[ \t]+[\["]?([A-Za-z0-9_]+)[\]"]?[ \t]*;?[ \t]*\r?$)",
                               std::regex::icase | std::regex::multiline);
   std::string out;
@@ -21,7 +24,8 @@ std::string TranslateUse(const std::string& batch) {
     out += batch.substr(from, it->position() - from);
     std::string name = (*it)[1];
     if (rt::LCase(name) == "master") name = "postgres";
-    out += "\\c " + name;
+    if (rt::LCase(name) != rt::LCase(current)) out += "\\c " + name;
+    current = name;
     from = it->position() + it->length();
   }
   return out + batch.substr(from);
@@ -31,6 +35,8 @@ std::string TranslateUse(const std::string& batch) {
 
 std::string PsqlInput(const std::vector<std::string>& names) {
   std::ostringstream input;
+  // psql starts in the maintenance database.
+  std::string current = "postgres";
   for (const std::string& name : names) {
     const std::string text = qvadmin::CarriedScript(name)->Get("RawText").ToString();
     int32_t pos = 0;
@@ -39,7 +45,7 @@ std::string PsqlInput(const std::vector<std::string>& names) {
       if (rt::Trim(batch).empty()) continue;
       // The ";" ends a batch whose last statement has none; psql would
       // otherwise join it with the next batch.
-      input << TranslateUse(batch) << "\n;\n";
+      input << TranslateUse(batch, current) << "\n;\n";
       if (rt::InStr(batch, "USE MASTER", rt::CompareMethod::Text) != 0) break;
     } while (!qvadmin::ScriptExhausted(pos, text));
   }

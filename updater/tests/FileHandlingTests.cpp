@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "FileHandling.h"
 #include "TestFolder.h"
+#include "runtime/Error.h"
 
 namespace verscout {
 namespace {
@@ -65,6 +67,34 @@ TEST(CompleteInterruptedCopy, UndoesOrFinishesWhatAKilledCopyLeft) {
     }
     EXPECT_EQ(after, c.after);
   }
+}
+
+// A rename that fails leaves everything for the next run, the old files
+// kept too; once the renames work, the copy is finished.
+TEST(CompleteInterruptedCopy, KeepsWhatARenameLeftUntilTheFilesAreWhole) {
+  TestFolder folder;
+  const std::map<std::string, std::string> before{{"QVUpdate.exe", "new"},
+                                                  {"QVUpdate.exe.prev", "old"},
+                                                  {"ver.txt", "v1"},
+                                                  {"ver.txt.prev", "v1"},
+                                                  {"ver.txt.new", "v2"}};
+  for (const auto& [name, content] : before) WriteFile(folder.Path(name), content);
+  const auto files = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      found[entry.path().filename().string()] = ReadFile(entry.path().string());
+    }
+    return found;
+  };
+  const std::vector<std::string> dests{folder.Path("QVUpdate.exe"), folder.Path("ver.txt")};
+  const RenameFile refused = [](const std::string&, const std::string&) { return EACCES; };
+  EXPECT_FALSE(rt::ResumeNext([&] { CompleteInterruptedCopy(dests, refused); }));
+  EXPECT_EQ(rt::Err().Number(), 70);
+  EXPECT_NE(rt::Err().Description().find(folder.Path("ver.txt") + ": "), std::string::npos);
+  rt::Err().Clear();
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(CompleteInterruptedCopy(dests), "finished");
+  EXPECT_EQ(files(), (std::map<std::string, std::string>{{"QVUpdate.exe", "new"}, {"ver.txt", "v2"}}));
 }
 
 }  // namespace

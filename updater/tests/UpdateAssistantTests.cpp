@@ -127,6 +127,7 @@ class UpdateAssistantTest : public VerscoutFixture {
     ASSERT_TRUE(Main(mode));
     assistant = std::make_shared<UpdateAssistant>(window);
     window.assistant = assistant;
+    if (rename) assistant->RenameFileWith(rename);
     loaded = assistant->Load();
   }
   std::string Log() const { return ReadFile(world.Path("srv/UpdLog.001")); }
@@ -134,6 +135,8 @@ class UpdateAssistantTest : public VerscoutFixture {
 
   const std::string update = inet::PatternBytes(2500);
   RecordingWindow window;
+  // How the assistant renames files from its start on (the system's unless set).
+  RenameFile rename;
   std::shared_ptr<UpdateAssistant> assistant;
   std::vector<std::string> messages;
   bool loaded = false;
@@ -373,6 +376,43 @@ TEST_F(UpdateAssistantTest, SilentCheckEndsQuietlyWithoutDownloading) {
   EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
 }
 
+// A silent run shows nothing: its log says what it found.
+TEST_F(UpdateAssistantTest, ASilentCheckLogsWhatItFound) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> lines;  // after START, before ENDE
+  };
+  for (const Case& c :
+       {Case{"the same version",
+             [&] { server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1234|QV|"); },
+             {"IsUpdate: no update, version 1234 here and on the server", "Result: No Update available!"}},
+        Case{"a new version",
+             [&] { server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1235|QV|"); },
+             {"IsUpdate: AppUpdate from 1234 to 1235", "Result: A new update is available!"}},
+        Case{"no version file",
+             [&] { server.On("GET", std::string(kData) + "ver.txt", inet::Response(404, "")); },
+             {"Download update.quorvelle.de/v4/data/ver.txt: the server answers status 404",
+              "UpdateCheck: the server's version file did not arrive", "Result: No Update available!"}}}) {
+    SCOPED_TRACE(c.what);
+    ResetGlobals();
+    window = RecordingWindow();
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+    c.arrange();
+    Start("UpdSilent");
+    assistant->UpdateSuche();
+    EXPECT_TRUE(window.unloaded);
+    std::vector<std::string> logged;
+    for (const std::string& row : rt::Split(Log(), "\r\n")) {
+      const size_t end = row.rfind(';'), start = row.rfind(';', end - 1);
+      if (end == std::string::npos || start == std::string::npos) continue;
+      const std::string line = row.substr(start + 1, end - start - 1);
+      if (line != "START" && line != "ENDE") logged.push_back(line);
+    }
+    EXPECT_EQ(logged, c.lines);
+  }
+}
+
 TEST_F(UpdateAssistantTest, DownloadCopiesIntoTheUpdateFolderAndHandsOverAtExit) {
   for (const char* mode : {"UpdPro", "UpdStd"}) {
     SCOPED_TRACE(mode);
@@ -444,9 +484,29 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
     }
     assistant->cmdClose_Click();
   }
+  // A run that cannot rename the version file either says so, in the log
+  // and below the page, and keeps the old files.
+  ResetGlobals();
+  window = RecordingWindow();
+  rename = [&](const std::string& from, const std::string& to) {
+    return to == version ? EACCES : SystemRename(from, to);
+  };
+  Start("UpdStd");
+  const std::string incomplete = "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: " + version +
+                                 ": Zugriff verweigert";
+  EXPECT_EQ(window.lines, std::vector<std::string>{incomplete});
+  EXPECT_EQ(window.status, "Das Update kann nicht in den Update-Ordner kopiert werden.");
+  EXPECT_EQ(window.calls, std::vector<std::string>{"ShowPageAboveStatus"});
+  EXPECT_EQ(ReadFile(version), "1|Quorvelle|1234|QV|");
+  EXPECT_EQ(ReadFile(program + ".prev"), "old program");
+  EXPECT_NE(rt::FromAnsi(Log()).find(";" + incomplete + ";\r\n"), std::string::npos);
+  EXPECT_EQ(Log().find("update folder finished"), std::string::npos);
+  assistant->cmdClose_Click();
+
   // The next run finishes the copy before it reads the local version.
   ResetGlobals();
   window = RecordingWindow();
+  rename = nullptr;
   Start("UpdPro");
   EXPECT_EQ(ReadFile(program), update);
   EXPECT_EQ(ReadFile(version), "1|Quorvelle|1235|QV|");

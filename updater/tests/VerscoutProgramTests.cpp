@@ -92,8 +92,8 @@ TEST_F(VerscoutRunTest, SilentChecksWriteTheDayAndTheLogAndDownloadNothing) {
     const char* mode;
     const char* key;
   };
-  for (const Case& c : {Case{"UpdSilent", "SOFTWARE\\Kelvaro\\Quorvelle4"},
-                        Case{"UpdSilentPro", "SOFTWARE\\Kelvaro\\QuorvelleAdm4"}}) {
+  for (const Case& c :
+       {Case{"UpdSilent", "SOFTWARE\\Kelvaro\\Quorvelle4"}, Case{"UpdSilentPro", "SOFTWARE\\Kelvaro\\QuorvelleAdm4"}}) {
     SCOPED_TRACE(c.mode);
     ASSERT_EQ(Run(c.mode), 0);
     EXPECT_EQ(Setting(c.key, "LastUpdateCheck"), std::to_string(TodayDayNumber()));
@@ -164,13 +164,20 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
     std::vector<std::string> env;
     const char* told;
   };
-  for (const Case& c : {Case{"UpdStd", {}, "Verscout: no display (DISPLAY is not set)"},
-                        Case{"UpdPro", {}, "Verscout: no display (DISPLAY is not set)"},
-                        Case{"UpdStd", {"DISPLAY=:64999"}, "Verscout: the display \":64999\" does not answer"},
-                        Case{"UpdPro", {"DISPLAY=:64999"}, "Verscout: the display \":64999\" does not answer"}}) {
+  for (const Case& c :
+       {Case{"UpdStd", {}, "Verscout: no display (DISPLAY is not set)"},
+        Case{"UpdPro", {}, "Verscout: no display (DISPLAY is not set)"},
+        Case{
+            "UpdStd", {"DISPLAY=:64999"}, "Verscout: cannot open the display \":64999\": the X server does not answer"},
+        Case{"UpdPro",
+             {"DISPLAY=:64999"},
+             "Verscout: cannot open the display \":64999\": the X server does not answer"}}) {
     SCOPED_TRACE(std::string(c.mode) + (c.env.empty() ? "" : " " + c.env.front()));
     ASSERT_EQ(Run(c.mode, c.env), 1);
-    EXPECT_NE(ReadFile(ErrorOutputFile()).find(c.told), std::string::npos) << ReadFile(ErrorOutputFile());
+    // Told once, by the assistant, on one line.
+    const std::string told = ReadFile(ErrorOutputFile());
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
     shell::InstanceLock next(world.Path("tmp/QVVerscout.lock"));
     EXPECT_TRUE(next.Held());
   }
@@ -258,11 +265,13 @@ TEST_F(VerscoutRunTest, ALyingServerCannotFillTheMemory) {
     inet::Script get;
   };
   for (const Case& c :
-       {Case{"20 bytes announced, a chunked body without end", 20,
-             {inet::steps::Bytes(inet::ResponseHead(200, std::nullopt, {"Transfer-Encoding: chunked"}) +
-                                 "10000000\r\n"),
-              inet::steps::Pattern(endless)}},
-        Case{"20 bytes announced, a body without length and end", 20,
+       {Case{
+            "20 bytes announced, a chunked body without end",
+            20,
+            {inet::steps::Bytes(inet::ResponseHead(200, std::nullopt, {"Transfer-Encoding: chunked"}) + "10000000\r\n"),
+             inet::steps::Pattern(endless)}},
+        Case{"20 bytes announced, a body without length and end",
+             20,
              {inet::steps::Bytes(inet::ResponseHead(200, std::nullopt)), inet::steps::Pattern(endless)}}}) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", path, {inet::steps::Bytes(inet::ResponseHead(200, c.announced))});

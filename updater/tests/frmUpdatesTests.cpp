@@ -1,6 +1,7 @@
 // The update window with its controls and its browser, played as a user
 // would in the interactive modes: the welcome page, the check, the offer
 // page, the download and the close; pages and error pages in the browser.
+#include <algorithm>
 #include <functional>
 
 #include "VerscoutFixture.h"
@@ -166,13 +167,26 @@ TEST_F(frmUpdatesTest, AnErrorPageIsReplacedByTheLocalOneOrEndsTheAssistant) {
   EXPECT_EQ(messages, std::vector<std::string>{"Ausnahmefehler!"});
 }
 
-TEST_F(frmUpdatesTest, TheCheckLinkIsIgnoredWhileADownloadRuns) {
+// The check link, enabled again by another page after the check, is
+// disabled while the download runs, whatever page is chosen meanwhile: a
+// click on it cannot go unanswered.
+TEST_F(frmUpdatesTest, TheCheckLinkStaysDisabledWhileADownloadRuns) {
   server.Serve(std::string(kData) + "QVUpdate.exe", inet::PatternBytes(8 * 1024));
   Start("UpdStd");
   form->hovAktion_Click(2);
   win::DoEvents();
-  form->onProgress = [this](int32_t) { form->hovAktion_Click(2); };
+  form->hovAktion_Click(0);
+  win::DoEvents();
+  EXPECT_TRUE(form->Control("hovAktion", 2)->Enabled());
+  std::vector<bool> enabled;
+  form->onProgress = [&](int32_t) {
+    form->hovAktion_Click(0);
+    enabled.push_back(form->Control("hovAktion", 2)->Enabled());
+    form->hovAktion_Click(2);
+  };
   form->cmdDoUpdate_Click();
+  EXPECT_FALSE(enabled.empty());
+  EXPECT_EQ(std::ranges::count(enabled, true), 0);
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 1u);
   EXPECT_EQ(form->Control("lstStat")->Get("ListCount").ToLong(), 4);
   EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), inet::PatternBytes(8 * 1024));
@@ -422,6 +436,16 @@ TEST_F(frmUpdatesTest, TheWindowInItsStatesToLookAt) {
   form->hovAktion_Click(2);
   win::DoEvents();
   EXPECT_TRUE(form->RenderToPng(prefix + "no-connection.png", false));
+  form->Unload();
+
+  // A copy of a run before that cannot be completed (a folder where the
+  // version file goes): told below the welcome page from the start.
+  ResetGlobals();
+  std::filesystem::remove_all(UpdateDir() + "/ver.txt");
+  WriteFile(UpdateDir() + "/ver.txt/old", "x");
+  WriteFile(UpdateDir() + "/ver.txt.new", "1|Quorvelle|1235|QV|");
+  Start("UpdStd");
+  EXPECT_TRUE(form->RenderToPng(prefix + "copy-incomplete.png", false));
   gdi::UseFixedMetrics();
 }
 

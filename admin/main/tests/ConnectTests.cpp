@@ -8,13 +8,18 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/ConnectionLoss.h"
 #include "core/DockedViews.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/docking/DockStudio.h"
 #include "main/frmKonfig.h"
+#include "forms/lists/ReportControl.h"
+#include "forms/tests/PlayUser.h"
+#include "users/frmDBPflege.h"
 #include "users/frmUser.h"
 #include "main/tests/MainTestAccess.h"
 #include "main/tests/SessionTest.h"
+#include "win/MessageQueue.h"
 
 namespace qvadmin {
 
@@ -176,6 +181,126 @@ TEST_F(Connect, OpenViewsFollowTheClosedConnectionAndStartOverOnTheNextOne) {
   EXPECT_TRUE(enabled("Save"));
   EXPECT_EQ(archive->Text(), stored);
   EXPECT_EQ(Titles(), "");
+}
+
+// A view opened for the first time after a failed login or a Disconnect
+// offers its commands as soon as a connection is open, and they work.
+TEST_F(Connect, ViewsFirstOpenedAfterAFailedLoginOrADisconnectOfferTheirCommands) {
+  QV_REQUIRE_SERVER();
+  test::LoginInput wrong = test::PasswordLogin();
+  wrong.password += "-wrong";
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what happens before the good login
+    bool fromConnect;              // the good login comes from File > Establish Database Connection
+  };
+  const Case cases[] = {
+      {"a wrong password, then the right one", [&] { LoginWith(wrong); }, false},
+      {"Disconnect, then Connect",
+       [&] {
+         LoginWith(test::PasswordLogin());
+         Click("DBDisconnect");
+       },
+       true},
+  };
+  const auto enabled = [this](const char* key) { return dock->Tool(key)->Enabled(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    ASSERT_FALSE(Connected());
+    msg->calls.clear();
+    LoginWith(test::PasswordLogin(), c.fromConnect ? std::function<void()>([this] { Click("DBConnect"); })
+                                                   : std::function<void()>());
+    ASSERT_TRUE(Connected());
+    const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();
+    ShowDockedForm(konfig);
+    EXPECT_TRUE(enabled("Save"));
+    EXPECT_TRUE(enabled("Refresh"));
+    konfig->Get<forms::CheckBox>("chkAutoReg")->SetValue(0);
+    Click("Save");
+    EXPECT_EQ(Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig"), "false");
+    const std::shared_ptr<frmDBPflege> databases = frmDBPflege::Default();
+    ShowDockedForm(databases);
+    EXPECT_TRUE(enabled("AddDB"));
+    EXPECT_TRUE(enabled("Refresh"));
+    EXPECT_EQ(Titles(), "");
+    konfig->Unload();
+    databases->Unload();
+    Click("DBDisconnect");
+  }
+}
+
+// Without a connection no command that needs one is offered, whatever is
+// clicked: the menu's import, a tree node, a row, a double-click on a row.
+TEST_F(Connect, WithoutAConnectionNothingClickedOffersACommand) {
+  QV_REQUIRE_SERVER();
+  // The login at start was cancelled.
+  EXPECT_FALSE(dock->Tool("ImpWinUser")->Enabled());
+  LoginWith(test::PasswordLogin());
+  ASSERT_TRUE(Connected());
+  EXPECT_TRUE(dock->Tool("ImpWinUser")->Enabled());
+  const std::shared_ptr<frmUser> users = frmUser::Default();
+  ShowDockedForm(users);
+  auto rows = users->Get<forms::ReportControl>("rctUser");
+  ASSERT_GT(rows->RecordCount(), 0);
+
+  Click("DBDisconnect");
+  ASSERT_FALSE(Connected());
+  msg->calls.clear();
+  EXPECT_FALSE(dock->Tool("ImpWinUser")->Enabled());
+  int16_t home = 36;  // the first row selected
+  rows->KeyDown(home, 0);
+  EXPECT_FALSE(dock->Tool("AddUser")->Enabled());
+  forms::test::DoubleClick(*rows, rows->HeaderRect(*rows->Column(1)).left + 10, rows->RowRect(0).top + 2);
+  int16_t down = 40;  // to "Deactivated Users", then "Groups"
+  users->treDB()->KeyDown(down, 0);
+  down = 40;
+  users->treDB()->KeyDown(down, 0);
+  EXPECT_EQ(users->SelectedNodeIndex(), 4);
+  home = 36;
+  users->Get<forms::ReportControl>("rctGrp")->KeyDown(home, 0);
+  EXPECT_FALSE(dock->Tool("AddGrp")->Enabled());
+  EXPECT_EQ(Titles(), "");
+}
+
+// Rights taken from the session's login meanwhile (by a second
+// connection): a right on a table is told in a sentence; the right to log
+// in, once the server wants the login again, is told as a refused login
+// and the session ends, so that the administrator logs in again.
+TEST_F(Connect, RightsRevokedMeanwhileAreToldPlainly) {
+  QV_REQUIRE_SERVER();
+  test::ScopedRole role(db(), "qvconnect_revoked_" + std::to_string(::getpid()),
+                        {"GRANT USAGE ON SCHEMA dbo TO @",
+                         "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dbo TO @",
+                         "GRANT USAGE ON ALL SEQUENCES IN SCHEMA dbo TO @"});
+  LoginWith(role.Login());
+  ASSERT_TRUE(Connected());
+  const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();
+  ShowDockedForm(konfig);
+  const std::string user = role.Login().user;
+
+  Exec(db(), "REVOKE UPDATE ON dbo.Konfig FROM " + user);
+  msg->calls.clear();
+  konfig->Get<forms::CheckBox>("chkAutoReg")->SetValue(0);
+  Click("Save");
+  ASSERT_EQ(msg->calls.size(), 1u) << Titles();
+  EXPECT_EQ(msg->calls[0][0].ToString().rfind("This login may not change the configuration: ", 0), 0u)
+      << msg->calls[0][0].ToString();
+
+  Exec(db(), "ALTER ROLE " + user + " NOLOGIN");
+  Exec(db(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = '" + user + "'");
+  EXPECT_EQ(SessionsOf(user), "0");
+  msg->calls.clear();
+  Click("Refresh");
+  ASSERT_EQ(msg->calls.size(), 1u) << Titles();
+  EXPECT_EQ(msg->calls[0][0].ToString(), kLoginRefusedText);
+  EXPECT_NE(msg->calls[0][6].ToString().find("is not permitted to log in"), std::string::npos)
+      << msg->calls[0][6].ToString();
+  win::DoEvents();  // the action is over
+  EXPECT_FALSE(Connected());
+  EXPECT_TRUE(dock->Tool("DBConnect")->Enabled());
+  EXPECT_FALSE(dock->Tool("Save")->Enabled());
+  konfig->Unload();
 }
 
 // A login that may connect but not read the master database is told that

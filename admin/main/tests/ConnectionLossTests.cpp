@@ -16,7 +16,11 @@
 #include "main/frmKonfig.h"
 #include "main/tests/PrivateServer.h"
 #include "main/tests/SessionTest.h"
+#include "forms/Label.h"
+#include "forms/controls/FlatEdit.h"
+#include "users/frmDBPflege.h"
 #include "users/frmUser.h"
+#include "users/wizNewDB.h"
 #include "win/MessageQueue.h"
 
 namespace qvadmin {
@@ -88,6 +92,45 @@ TEST_F(ConnectionLoss, IsToldOncePerActionAndTheFirstActionAfterTheServerIsBackC
   EXPECT_EQ(users->rctUser()->RowCount(), 1);
   users->Unload();
   konfig->Unload();
+}
+
+// The server goes away while the wizard creates a Memo database: the
+// wizard's page says so plainly, and once the server is back the next
+// action connects again.
+TEST_F(ConnectionLoss, TheWizardsFinishTellsTheLossAndTheNextActionConnectsAgain) {
+  QV_REQUIRE_SERVER();
+  test::PrivateServer server;
+  ASSERT_TRUE(server.Running());
+  LoginWith({server.TcpDataSource(), true, server.User(), server.Password(), false});
+  ASSERT_FALSE(CurrentUserID.empty());
+  const std::shared_ptr<frmDBPflege> databases = frmDBPflege::Default();
+  ShowDockedForm(databases);
+  std::string result;
+  std::vector<std::string> toldAtFinish;
+  std::vector<std::string> toldAfterwards;
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* wizard = dynamic_cast<wizNewDB*>(r.form);
+    if (!wizard) return 0;
+    const auto click = [&](int16_t button) { wizard->Control("cmdWiz", button)->Call("Click"); };
+    if (wizard->Page() == 1) click(2);
+    click(2);
+    wizard->Get<forms::FlatEdit>("txtDBName")->SetText("Lost");
+    click(2);
+    EXPECT_EQ(wizard->Page(), 4);
+    EXPECT_TRUE(server.Stop());
+    toldAtFinish = Act([&] { click(3); });
+    result = wizard->Get<forms::Label>("lblErr")->Caption();
+    EXPECT_TRUE(server.Start());
+    toldAfterwards = Act([&] { click(3); });  // Close: the view shows its databases again
+    return 0;
+  });
+  Click("AddDB");
+  EXPECT_EQ(result, kConnectionLostText);
+  EXPECT_EQ(toldAtFinish, std::vector<std::string>{});
+  EXPECT_EQ(toldAfterwards, std::vector<std::string>{});
+  EXPECT_FALSE(wizNewDB::Default()->IsLoaded());
+  EXPECT_FALSE(cnMain->Lost());
+  databases->Unload();
 }
 
 // The server restarts while the program is idle: the first action after it

@@ -45,6 +45,31 @@ TEST(ErrorReportText, FixedTextsOfKnownDatabaseErrors) {
   }
 }
 
+// A right on a table that the server refused the login is told in a
+// sentence; the server's words stay in the details.
+TEST(ErrorReportText, ARefusedRightOnATableIsToldInASentence) {
+  struct Case {
+    std::string description;
+    std::string subject;
+  };
+  const Case cases[] = {
+      {"permission denied for table benutzer", "users"},
+      {"permission denied for table gruppen", "user groups"},
+      {"permission denied for table dblist", "Memo databases"},
+      {"permission denied for table konfig", "the configuration"},
+      {"permission denied for table other", "the table \"other\""},
+  };
+  for (const Case& c : cases) {
+    const ErrorReportText r = MakeErrorReport(static_cast<int32_t>(0x80040E09), c.description, 0, "Save User");
+    EXPECT_EQ(r.prompt, "This login may not change " + c.subject +
+                            ": the server refused it the rights for that.\r\nPlease log in with a login that has them.");
+    EXPECT_NE(r.details.find(c.description + "<br><br>"), std::string::npos) << r.details;
+  }
+  // Another refusal keeps its own words.
+  EXPECT_EQ(MakeErrorReport(static_cast<int32_t>(0x80040E09), "permission denied for schema dbo", 0, "x").prompt,
+            "permission denied for schema dbo");
+}
+
 TEST(ErrorReportText, ReportFormatWithAndWithoutLine) {
   EXPECT_EQ(MakeErrorReport(91, "Object variable not set", 0, "Save User").details,
             kHeading + "Error 91, Procedure: \"Save User\"." + kVersion);

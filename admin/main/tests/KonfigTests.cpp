@@ -16,9 +16,12 @@
 #include "forms/lists/ReportControl.h"
 #include "forms/lists/TreeView.h"
 #include "main/frmKonfig.h"
+#include "users/LoadedRecord.h"
 #include "main/tests/Renders.h"
 #include "main/tests/SessionTest.h"
+#include "core/TextHelpers.h"
 #include "runtime/Strings.h"
+#include "shell/System.h"
 
 namespace qvadmin {
 
@@ -127,6 +130,39 @@ TEST_F(Konfig, ShowsTheRowAndSavesTheEntries) {
   EXPECT_EQ(Box("txtUID").Text(), "");
   view->Aktualisieren();
   EXPECT_TRUE(view->Get<forms::OptionButton>("optAuth", 0)->Value());
+}
+
+// A opens the configuration; B (a second connection) saves new archive
+// paths; A changes only the automatic registration and saves: B's paths
+// stay, A is told and may read the row again.
+TEST_F(Konfig, ASaveDoesNotOverwriteWhatAnotherAdministratorSavedMeanwhile) {
+  QV_REQUIRE_SERVER();
+  std::string theirs;
+  for (const int32_t answer : {forms::vbNo, forms::vbYes}) {
+    SCOPED_TRACE(answer == forms::vbYes ? "reloaded" : "kept");
+    view->Aktualisieren();
+    theirs = Folder("theirs" + std::to_string(answer)) + "/";
+    Exec(db(), "UPDATE Konfig SET ArchLocPath = '" + theirs + "', ArchNetPath = '" + theirs + "'");
+    const std::string autoReg = Row("UsersAutoReg");
+    view->Get<forms::CheckBox>("chkAutoReg")->SetValue(autoReg == "true" ? 0 : 1);
+    msg->calls.clear();
+    msg->answer = answer;
+    view->Speichern();
+    ASSERT_EQ(msg->calls.size(), 1u) << Titles();
+    EXPECT_EQ(msg->calls[0][0].ToString().rfind(kChangedMeanwhileText, 0), 0u) << msg->calls[0][0].ToString();
+    EXPECT_EQ(msg->calls[0][2].ToString(), "The data record could not be saved.");
+    EXPECT_EQ(Row("ArchLocPath"), theirs);
+    EXPECT_EQ(Row("ArchNetPath"), theirs);
+    EXPECT_EQ(Row("UsersAutoReg"), autoReg);
+    EXPECT_EQ(Box("txtArchPath", 0).Text() == theirs, answer == forms::vbYes);
+  }
+  // Read again, the view saves.
+  msg->calls.clear();
+  view->Get<forms::CheckBox>("chkAutoReg")->SetValue(0);
+  view->Speichern();
+  EXPECT_TRUE(msg->calls.empty()) << Titles();
+  EXPECT_EQ(Row("UsersAutoReg"), "false");
+  EXPECT_EQ(Row("ArchLocPath"), theirs);
 }
 
 TEST(KonfigPaths, PathsGetTheirSeparator) {
@@ -279,6 +315,35 @@ TEST_F(Konfig, AnAccessLineThatWouldBreakIsRefusedWhenSaved) {
   }
   SqlServer = session;
   EXPECT_EQ(Row("WinAuth") + Row("UsersAutoReg"), before);
+}
+
+// Logged in on a socket folder ("FOLDER,PORT"), whose spelling the clients
+// could not use anyway, the configuration is saved with this computer's
+// name and the port as the clients' server, also for a folder whose own
+// access line would break when scrambled.
+TEST_F(Konfig, TheSocketSpellingLetsTheConfigurationBeSaved) {
+  QV_REQUIRE_SERVER();
+  const std::string port = "5433";
+  const std::string breaking =
+      test::ServerWhoseTriple([&](const std::string& name) { return "/run/" + name + "," + port; }, true);
+  ASSERT_FALSE(breaking.empty());
+  const std::string computer = shell::GetComputerNameA();
+  const std::string session = SqlServer;
+  for (const std::string& server : {breaking, ado::TestServer::SocketDataSource()}) {
+    SCOPED_TRACE(server);
+    SqlServer = server;
+    view->Aktualisieren();
+    msg->calls.clear();
+    view->Get<forms::OptionButton>("optAuth", 0)->SetValue(true);
+    view->Speichern();
+    EXPECT_TRUE(msg->calls.empty()) << Titles();
+    const std::string stored = AccessTriple();
+    const std::string clientsServer = GetToken(stored, 1, "|");
+    ASSERT_EQ(clientsServer.rfind(computer + ",", 0), 0u) << stored;
+    EXPECT_EQ(std::stoi(clientsServer.substr(computer.size() + 1)), std::stoi(server.substr(server.rfind(',') + 1)));
+    EXPECT_EQ(stored, clientsServer + "||");
+  }
+  SqlServer = session;
 }
 
 TEST_F(Konfig, OldArchiveFoldersAreListedAndRemoved) {

@@ -28,6 +28,15 @@ class Login : public test::SessionTest {
   void SetAccessTriple(const std::string& triple) {
     db().Execute("UPDATE Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(triple, kPasswordKey))});
   }
+  // Whether the clients' access data name this computer with the port of
+  // the socket spelling `socket` ("FOLDER,PORT"), leading zeros aside, and
+  // no user or password.
+  static bool NameThisComputer(const std::string& triple, const std::string& socket) {
+    const std::string computer = shell::GetComputerNameA();
+    const std::string server = GetToken(triple, 1, "|");
+    return server.rfind(computer + ",", 0) == 0 && triple == server + "||" &&
+           std::stoi(server.substr(computer.size() + 1)) == std::stoi(socket.substr(socket.rfind(',') + 1));
+  }
 };
 
 TEST_F(Login, StoresTheSessionAndTheLoginAsChosen) {
@@ -65,7 +74,13 @@ TEST_F(Login, StoresTheSessionAndTheLoginAsChosen) {
     // A master database without access data for the clients gets this
     // login: the server, and under SQL Server authentication the user and
     // password entered.
-    EXPECT_EQ(AccessTriple(), c.input.server + "|" + c.input.user + "|" + c.input.password);
+    // Windows authentication on a socket folder: the clients, which can't
+    // use the folder, get this computer's name and the port.
+    if (c.input.sqlAuth) {
+      EXPECT_EQ(AccessTriple(), c.input.server + "|" + c.input.user + "|" + c.input.password);
+    } else {
+      EXPECT_TRUE(NameThisComputer(AccessTriple(), c.input.server)) << AccessTriple();
+    }
   }
   EXPECT_TRUE(msg->calls.empty()) << Titles();
 }
@@ -104,7 +119,9 @@ TEST_F(Login, OnlyTheServerOfTheClientsAccessDataFollowsTheServerUsed) {
 // break: the administrator is told at once, with advice that the
 // authentication in use can follow, the line stays as it was and the login
 // goes on. Under Windows authentication only the server's spelling can
-// change (here the socket folder reached through a link of another name).
+// change (here this computer's name with the port written otherwise). A
+// socket folder never breaks the line: the clients get this computer's
+// name instead (here folders reached through links of other names).
 TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   QV_REQUIRE_SERVER();
   namespace fs = std::filesystem;
@@ -133,6 +150,24 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   const std::string plain = linkedSpelling(false);
   ASSERT_FALSE(breaking.empty());
   ASSERT_FALSE(plain.empty());
+  // This computer's server by name: on the socket folder of PGHOST.
+  const char* pgHost = std::getenv("PGHOST");
+  const std::string keptPgHost = pgHost ? pgHost : "";
+  ::setenv("PGHOST", socketFolder.c_str(), 1);
+  struct RestoredPgHost {
+    std::string value;
+    bool was;
+    ~RestoredPgHost() {
+      if (was) {
+        ::setenv("PGHOST", value.c_str(), 1);
+      } else {
+        ::unsetenv("PGHOST");
+      }
+    }
+  } restoredPgHost{keptPgHost, pgHost != nullptr};
+  const std::string breakingByName =
+      test::ServerWithPortThatKeeps("localhost", [](const std::string& server) { return test::Breaks(server + "||"); });
+  ASSERT_FALSE(breakingByName.empty());
   const std::string user = test::UserWhoseTriple(ado::TestServer::TcpDataSource(), "secret", true);
   const struct {
     const char* what;
@@ -141,10 +176,13 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
     std::string expected;
     const char* advice;  // "" when nothing is to be said
   } cases[] = {
-      {"Windows authentication, a spelling that breaks", {breaking, false, "", "", false}, "OTHERHOST||",
+      {"Windows authentication, a spelling that breaks", {breakingByName, false, "", "", false}, "OTHERHOST||",
        "OTHERHOST||", "Please log in under another spelling of the server"},
-      {"Windows authentication, another spelling", {plain, false, "", "", false}, "OTHERHOST||", plain + "||", ""},
-      {"Windows authentication, no access data yet", {breaking, false, "", "", false}, "", "", "another spelling"},
+      {"Windows authentication, no access data yet", {breakingByName, false, "", "", false}, "", "",
+       "another spelling"},
+      {"Windows authentication, a socket folder whose own spelling would break", {breaking, false, "", "", false},
+       "OTHERHOST||", "", ""},
+      {"Windows authentication, another socket folder", {plain, false, "", "", false}, "OTHERHOST||", "", ""},
       {"SQL Server authentication", test::PasswordLogin(), "OTHERHOST|" + user + "|secret",
        "OTHERHOST|" + user + "|secret", "Please change the user name or the password"},
   };
@@ -159,7 +197,11 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
     msg->calls.clear();
     LoginWith(c.input);
     EXPECT_TRUE(frmStart::Default()->LinksEnabled());
-    EXPECT_EQ(AccessTriple(), c.expected);
+    if (c.input.server.front() == '/') {
+      EXPECT_TRUE(NameThisComputer(AccessTriple(), c.input.server)) << AccessTriple();
+    } else {
+      EXPECT_EQ(AccessTriple(), c.expected);
+    }
     if (c.advice[0] == 0) {
       EXPECT_TRUE(msg->calls.empty()) << Titles();
       continue;

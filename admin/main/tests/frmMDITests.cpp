@@ -1,7 +1,10 @@
 // The main window: what it shows when it loads, the views docked in it,
 // its command table and the tools the views switch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "../../core/tests/CoreTestSupport.h"
@@ -13,11 +16,11 @@
 #include "forms/docking/DockStudio.h"
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
-#include "main/tests/MainWindowLoad.h"
 #include "main/frmStart.h"
 #include "main/kvsImg.h"
 #include "main/tests/FakeMsg.h"
 #include "main/tests/MainTestAccess.h"
+#include "main/tests/MainWindowLoad.h"
 #include "main/tests/ViewStandIn.h"
 #include "runtime/ErrorNumberOf.h"
 #include "runtime/Strings.h"
@@ -260,6 +263,23 @@ TEST_F(MainWindow, ColourSchemeToolsStoreTheirNumberForTheNextStart) {
             "For the change to become effective, you have to restart the Quorvelle administration.");
   // The scheme of this run stays.
   EXPECT_EQ(CurrentScheme(), kSystemScheme);
+}
+
+TEST_F(MainWindow, EmailSupportWithoutAMailProgramSaysSo) {
+  // A search path without xdg-email or xdg-open.
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("qvadmin-no-mail-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.c_str(), 1);
+  test::Captured captured;
+  Click("Feedback");
+  ::setenv("PATH", savedPath.c_str(), 1);
+  std::filesystem::remove_all(empty);
+  ASSERT_EQ(captured.Messages().size(), 1u);
+  EXPECT_EQ(captured.Messages()[0].prompt,
+            "There is no mail program on this computer to write a message to support@kelvaro.de.");
+  EXPECT_TRUE(msg->calls.empty());
 }
 
 TEST_F(MainWindow, ClosingUnloadsEveryOtherForm) {

@@ -62,13 +62,11 @@ TEST_F(AccountImport, AnyOtherRefusalIsReportedAndStopsTheImport) {
   struct Case {
     const char* name;
     std::string benFullname;  // ben's full name in the directory
-    bool groupDeleted;        // the default user's group goes after the dialog loaded
     std::string refused;      // the account the server refuses
     std::vector<std::string> imported, reserved;
   };
   const std::vector<Case> cases{
-      {"a full name longer than the column", std::string(81, 'B'), false, "ben", {"anna"}, {"existing", "ben"}},
-      {"a group deleted meanwhile", "Ben", true, "anna", {}, {"existing", "ben", "anna"}},
+      {"a full name longer than the column", std::string(81, 'B'), "ben", {"anna"}, {"existing", "ben"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +86,6 @@ TEST_F(AccountImport, AnyOtherRefusalIsReportedAndStopsTheImport) {
     for (int32_t row = 0; row < 3; ++row) accounts.SetRowSelected(row, true);
     dialog->Control("cmdMove", 0)->SetEnabled(true);
     test::ClickOn(*dialog, "cmdMove", 0);
-    if (c.groupDeleted) test::Exec("DELETE FROM Gruppen WHERE ID=?", {rt::Variant(group)});
 
     EXPECT_FALSE(dialog->ImportUsers());
     ASSERT_EQ(test::RecordingMsg::Calls().size(), 1u);
@@ -105,6 +102,40 @@ TEST_F(AccountImport, AnyOtherRefusalIsReportedAndStopsTheImport) {
     }
     TearDown();
   }
+}
+
+// A group assigned in the dialog and deleted by another administrator
+// meanwhile is told as the dialogs tell it and taken off the list: the
+// next try imports the accounts.
+TEST_F(AccountImport, AGroupDeletedMeanwhileIsToldAndTakenOffTheList) {
+  const std::string doomed = test::AddGroupRow("Doomed");
+  test::Join(kDefaultUserID, doomed);
+  auto dialog = frmAddWinUsr::Default();
+  dialog->Load();
+  dialog->Get<forms::ComboBox>("cboDomains")->SetListIndex(1);  // OFFICE
+  auto& accounts = *dialog->Get<forms::ReportControl>("rctUsr", 0);
+  for (int32_t row = 0; row < 2; ++row) accounts.SetRowSelected(row, true);  // anna and ben
+  dialog->Control("cmdMove", 0)->SetEnabled(true);
+  test::ClickOn(*dialog, "cmdMove", 0);
+  auto& groups = *dialog->Get<forms::ReportControl>("rctGrp", 1);
+  const int32_t assigned = groups.RecordCount();  // the default user's groups, Doomed among them
+  ASSERT_GE(assigned, 1);
+  test::Exec("DELETE FROM Gruppen WHERE ID=?", {rt::Variant(doomed)});
+
+  EXPECT_FALSE(dialog->ImportUsers());
+  ASSERT_EQ(test::RecordingMsg::Calls().size(), 1u);
+  EXPECT_EQ(test::RecordingMsg::Calls()[0].prompt.rfind(
+                "The group \"Doomed\" was deleted by another user meanwhile, so your entries cannot be saved.", 0),
+            0u)
+      << test::RecordingMsg::Calls()[0].prompt;
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr IN ('anna','ben')"), 0);
+  ASSERT_EQ(groups.RecordCount(), assigned - 1);
+  for (int32_t r = 0; r < groups.RecordCount(); ++r) EXPECT_NE(groups.Record(r)->Item(0).Caption(), doomed);
+
+  test::RecordingMsg::Calls().clear();
+  EXPECT_TRUE(dialog->ImportUsers());
+  EXPECT_TRUE(test::RecordingMsg::Calls().empty());
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr IN ('anna','ben')"), 2);
 }
 
 TEST(AccountDirectoryOfTheSystem, ListsTheAccountsOfThisMachine) {

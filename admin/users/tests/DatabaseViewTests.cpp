@@ -13,6 +13,8 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/controls/OptionButton.h"
+#include "forms/lists/TreeView.h"
+#include "forms/tests/PlayUser.h"
 #include "users/frmDBEdit.h"
 #include "users/frmDBPflege.h"
 #include "users/wizNewDB.h"
@@ -75,6 +77,18 @@ TEST_F(DatabaseView, ListsOwnersAndDeletesTheArchiveFolderOnlyBelowTheRoot) {
 // Every database's archive folder goes with it, whatever the number of
 // digits; an archive that cannot be examined is reported, and the database
 // stays deleted.
+TEST_F(DatabaseView, AClickOnTheChosenListReadsItAgain) {
+  auto view = Open();
+  auto list = view->rctDB();
+  auto tree = view->treDB();
+  const int32_t shown = list->RowCount();
+  // Another window (the start page's wizard) adds a database meanwhile.
+  AddDatabase("Added elsewhere", false);
+  const gdi::RECT node = tree->TextRect(tree->SelectedItem().get());
+  forms::test::Click(*tree, (node.left + node.right) / 2, (node.top + node.bottom) / 2);
+  EXPECT_EQ(list->RowCount(), shown + 1);
+}
+
 TEST_F(DatabaseView, TheArchiveFolderGoesForAnyIdAndAFailureIsReported) {
   struct Case {
     const char* name;
@@ -180,6 +194,66 @@ TEST_F(DatabaseView, TheWizardCreatesTheRowWithItsGrantsOrNothing) {
   EXPECT_EQ(Count("SELECT count(*) FROM DBList"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM DBList_Gruppen"), 1);
   EXPECT_EQ(wizNewDB::Default()->NewDBID(), 0);
+}
+
+// A personal Memo database is never made for, nor switched to, an owner
+// that another administrator deleted meanwhile: the wizard and the dialog
+// refuse with the owner's name, and nothing is written.
+TEST_F(DatabaseView, AnOwnerDeletedMeanwhileIsRefused) {
+  const auto chooseOwner = [](forms::Form& form, const std::string& owner) {
+    auto owners = form.Get<forms::ComboBox>("cboOwner");
+    for (int32_t i = 0; i < owners->ListCount(); ++i) {
+      if (OwnerEntryID(owners->List(i)) == owner) owners->SetListIndex(i);
+    }
+    owners->SetTag(OwnerEntryID(owners->Text()));
+  };
+  const std::string told = "The user \"Leaving Soon (leaving)\" was deleted by another user meanwhile";
+  auto view = Open();
+
+  // The wizard: the owner goes after its page; Finish goes back to it.
+  std::string owner = test::AddUserRow("leaving", "Leaving Soon");
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    if (wizard.Page() == 1) test::ClickOn(wizard, "cmdWiz", 2);
+    wizard.Get<forms::OptionButton>("optDBTyp", 1)->SetValue(true);
+    test::ClickOn(wizard, "optDBTyp", 1);
+    chooseOwner(wizard, owner);
+    test::ClickOn(wizard, "cmdWiz", 2);
+    wizard.Get<forms::FlatEdit>("txtDBName")->SetText("Orphan");
+    test::ClickOn(wizard, "cmdWiz", 2);
+    ASSERT_EQ(wizard.Page(), 4);
+    test::Exec("DELETE FROM Benutzer WHERE ID=?", {rt::Variant(owner)});
+    messages.clear();
+    test::ClickOn(wizard, "cmdWiz", 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].prompt.rfind(told, 0), 0u) << messages[0].prompt;
+    EXPECT_EQ(wizard.Page(), 2);
+    auto owners = wizard.Get<forms::ComboBox>("cboOwner");
+    for (int32_t i = 0; i < owners->ListCount(); ++i) EXPECT_NE(OwnerEntryID(owners->List(i)), owner);
+    test::ClickOn(wizard, "cmdWiz", 0);
+  });
+  view->AddDB();
+  EXPECT_EQ(Count("SELECT count(*) FROM DBList"), 0);
+
+  // The dialog: a database switched to an owner deleted meanwhile.
+  owner = test::AddUserRow("leaving", "Leaving Soon");
+  const int32_t id = AddDatabase("Shared notes", false);
+  OnDialog<frmDBEdit>([&](frmDBEdit& dialog) {
+    dialog.Get<forms::OptionButton>("optDBTyp", 1)->SetValue(true);
+    test::ClickOn(dialog, "optDBTyp", 1);
+    chooseOwner(dialog, owner);
+    test::Exec("DELETE FROM Benutzer WHERE ID=?", {rt::Variant(owner)});
+    messages.clear();
+    answer = forms::vbNo;
+    test::ClickOn(dialog, "cmdSave");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].prompt.rfind(told, 0), 0u) << messages[0].prompt;
+    EXPECT_TRUE(dialog.IsLoaded());
+    test::ClickOn(dialog, "cmdCancel");
+  });
+  frmDBEdit::Default()->Init(id);
+  EXPECT_EQ(Scalar("SELECT Privat::text || coalesce(OwnerID::text, '-') FROM DBList WHERE ID=?", {rt::Variant(id)})
+                .ToString(),
+            "false-");
 }
 
 // Two administrators create Memo databases of one title: the other one's

@@ -4,11 +4,14 @@
 // (a second connection here) is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "UsersTestSupport.h"
 #include "core/CreateGUID.h"
 #include "forms/controls/FlatEdit.h"
+#include "users/LoadedRecord.h"
 #include "users/frmDBEdit.h"
 #include "users/frmGrpEdit.h"
 #include "users/frmUserEdit.h"
@@ -187,6 +190,40 @@ TEST_F(Saving, AChangeToWhatTheDialogDoesNotWriteLetsTheSaveThrough) {
   }
 }
 
+// A text typed or pasted into a box stops at its column's length, so that
+// the server never refuses an over-long entry.
+TEST_F(Saving, TheBoxesStopAtTheLengthOfTheirColumns) {
+  const std::vector<Subject> subjects = Subjects();
+  struct Case {
+    Subject subject;
+    std::string box, column;
+  };
+  const std::vector<Case> cases{
+      {subjects[0], "txtWinUsr", "WinUsr"}, {subjects[0], "txtFullname", "Fullname"},
+      {subjects[0], "txtBInf", "BInf"},     {subjects[1], "txtBez", "Bez"},
+      {subjects[1], "txtGInf", "GInf"},     {subjects[2], "txtBez", "Bez"},
+      {subjects[2], "txtMInf", "MInf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject.name + " " + c.box);
+    const rt::Variant id = c.subject.make();
+    std::string typed;
+    OnDialog<forms::Form>([&](forms::Form& dialog) {
+      auto box = dialog.Get<forms::FlatEdit>(c.box);
+      box->SetText("");
+      box->SetSelText(std::string(1000, 'x'));  // pasted
+      typed = box->Text();
+      messages.clear();
+      test::ClickOn(dialog, "cmdSaveClose");
+      EXPECT_TRUE(messages.empty()) << LastPrompt();
+      if (dialog.IsLoaded()) test::ClickOn(dialog, "cmdCancel");
+    });
+    c.subject.open(id);
+    EXPECT_LT(typed.size(), 1000u);
+    EXPECT_EQ(Scalar("SELECT " + c.column + " FROM " + c.subject.table + " WHERE ID=?", {id}).ToString(), typed);
+  }
+}
+
 // Group memberships written meanwhile are not replaced by the dialog's
 // older assignment.
 TEST_F(Saving, AnAssignmentChangedMeanwhileIsNotOverwritten) {
@@ -214,6 +251,41 @@ TEST_F(Saving, AnAssignmentChangedMeanwhileIsNotOverwritten) {
   EXPECT_EQ(Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=? AND GrpID=?",
                   {rt::Variant(user), rt::Variant(theirs)}),
             1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=?", {rt::Variant(user)}), 1);
+}
+
+// Two membership saves that overlap: the other one writes the same link
+// and commits while this one waits to write it. This one is refused as
+// changed meanwhile, never with the server's duplicate key.
+TEST_F(Saving, OverlappingMembershipSavesAreToldAsChangedMeanwhile) {
+  const std::string user = test::AddUserRow("member", "Member");
+  const std::string group = test::AddGroupRow("Shared");
+  OnDialog<frmUserEdit>([&](frmUserEdit& dialog) {
+    auto& available = *dialog.Get<forms::ReportControl>("rctGrp", 0);
+    for (int32_t r = 0; r < available.RowCount(); ++r) {
+      if (available.RowRecord(r)->Item(0).Caption() == group) test::SelectRowByKeys(available, r);
+    }
+    test::ClickOn(dialog, "cmdMove", 0);
+    const std::string pid = Scalar("SELECT pg_backend_pid()").ToString();
+    other.BeginTrans();
+    OtherRuns("INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES (?, '" + group + "')", rt::Variant(user));
+    std::thread saver([this, pid] {
+      for (int i = 0; i < 100; ++i) {
+        if (other.Execute("SELECT count(*) FROM pg_locks WHERE NOT granted AND pid=" + pid)(0).Value().ToLong()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      other.CommitTrans();
+    });
+    messages.clear();
+    answer = forms::vbNo;
+    test::ClickOn(dialog, "cmdSave");
+    saver.join();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(LastPrompt().rfind(kChangedMeanwhileText, 0), 0u) << LastPrompt();
+    EXPECT_TRUE(dialog.IsLoaded());
+    test::ClickOn(dialog, "cmdCancel");
+  });
+  frmUserEdit::Default()->Init(user);
   EXPECT_EQ(Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=?", {rt::Variant(user)}), 1);
 }
 

@@ -185,16 +185,6 @@ bool TabControl::HandleMessage(uint32_t msg, win::WPARAM, win::LPARAM lParam, wi
   return true;
 }
 
-void TabControl::GotFocus() {
-  Invalidate();
-  StandardControl::GotFocus();
-}
-
-void TabControl::LostFocus() {
-  Invalidate();
-  StandardControl::LostFocus();
-}
-
 void TabControl::ReadProperties(const com::PropertyBag& bag) {
   m_showTabs = bag.ReadProperty("ShowTabs", true).ToBool();
   StandardControl::ReadProperties(bag);

@@ -55,8 +55,6 @@ class TabControl : public StandardControl, public ControlHolder {
   void Draw(gdi::HDC hdc, int x, int y) override;
   void KeyDown(int16_t& keyCode, int16_t shift) override;
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;
-  void GotFocus() override;
-  void LostFocus() override;
 
   // Ctrl+Tab and Ctrl+Page Down / Up for a control placed on the tab
   // control: moves to the next or previous enabled page; true when done.

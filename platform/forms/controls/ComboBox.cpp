@@ -317,7 +317,7 @@ void ComboBox::KeyPress(int16_t& keyAscii) {
 }
 
 void ComboBox::GotFocus() {
-  m_field.FocusArrives();
+  m_field.FocusArrives(Form::NavigatingFocus());
   Edited(false);
   StandardControl::GotFocus();
 }
@@ -339,9 +339,7 @@ bool ComboBox::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       return false;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK: {
-      m_field.TakingFocusByMouse(true);
       if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
-      m_field.TakingFocusByMouse(false);
       if (onButton || m_style == cbDropDownList) {
         if (DroppedDown())
           CloseUp();

@@ -40,7 +40,7 @@ size_t EditBuffer::ByteOffset(size_t position) const {
 void EditBuffer::SetText(std::string text) {
   m_text = std::move(text);
   m_length = rt::Len(m_text);
-  m_caret = m_anchor = m_length;
+  m_caret = m_anchor = 0;
 }
 
 std::string EditBuffer::SelText() const {

@@ -16,11 +16,14 @@ namespace forms {
 class EditBuffer {
  public:
   const std::string& Text() const { return m_text; }
-  // Replaces the text; the caret goes to its end and nothing is selected.
+  // Replaces the text; the caret goes to its start (the box shows the
+  // beginning of a long value) and nothing is selected.
   void SetText(std::string text);
   size_t Length() const { return m_length; }
 
   size_t Caret() const { return m_caret; }
+  // Where the selection started; the caret is its other end.
+  size_t Anchor() const { return m_anchor; }
   size_t SelStart() const { return m_caret < m_anchor ? m_caret : m_anchor; }
   size_t SelLength() const { return m_caret < m_anchor ? m_anchor - m_caret : m_caret - m_anchor; }
   std::string SelText() const;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "com/StdFont.h"
 #include "forms/controls/EditBuffer.h"
@@ -25,8 +27,11 @@ class EditField {
   // Returns whether the key was one of them; `changed` whether the text
   // changed.
   bool KeyDown(uint32_t key, int16_t shift, bool& changed);
-  // A key press: Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Backspace, or a character
-  // (through TypedText, with the character the window received last).
+  // A key press: Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Backspace, or a
+  // character (through TypedText, with the character the window received
+  // last). Ctrl+Z takes the user's last change back (a run of typing is
+  // one change) and, pressed again, brings it back; a text that code set
+  // since then is not undone.
   bool KeyPress(int16_t keyAscii, bool& changed);
   // The character of the window's WM_CHAR, before the form turns it into
   // a key code.
@@ -37,17 +42,32 @@ class EditField {
   void Press(int x, const com::StdFontPtr& font, bool extend);
   void Drag(int x, const com::StdFontPtr& font);
   void DoubleClick(int x, const com::StdFontPtr& font);
-  // The focus arrives: by the keyboard everything is selected; a click
-  // (TakingFocusByMouse) keeps the caret it places.
-  void FocusArrives();
-  void TakingFocusByMouse(bool byMouse) { m_mouseFocus = byMouse; }
+  // The focus arrives: tabbed in (`byNavigation`, Form::NavigatingFocus)
+  // everything is selected; given back (after a message box, by a click,
+  // by code) the caret stays where it is.
+  void FocusArrives(bool byNavigation);
 
  private:
+  // The text before the user's last change (caret and selection with it)
+  // and the text that change left.
+  struct Change {
+    std::string before;
+    size_t caret = 0;
+    size_t anchor = 0;
+    std::string after;
+  };
+  // Runs an editing step of the user; when it changed the text, it is
+  // the change that Ctrl+Z takes back (typing goes on the run before it).
+  template <class Step>
+  bool Edit(bool typing, Step step);
+  bool Undo();
+
   EditBuffer m_buffer;
   EditView m_view;
   bool m_locked = false;
-  bool m_mouseFocus = false;
   char32_t m_typed = 0;
+  std::optional<Change> m_lastChange;
+  bool m_typingRun = false;
 };
 
 }  // namespace forms

@@ -83,7 +83,7 @@ gdi::RECT FlatEdit::TextRect(int x, int y) const {
 }
 
 void FlatEdit::GotFocus() {
-  m_field.FocusArrives();
+  m_field.FocusArrives(Form::NavigatingFocus());
   Edited(false);
   StandardControl::GotFocus();
 }
@@ -107,9 +107,7 @@ bool FlatEdit::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       m_field.Typed(static_cast<char32_t>(wParam));
       return false;
     case win::WM_LBUTTONDOWN:
-      m_field.TakingFocusByMouse(true);
       if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
-      m_field.TakingFocusByMouse(false);
       m_field.Press(x, Font(), (wParam & win::MK_SHIFT) != 0);
       win::SetCapture(hWnd());
       Edited(false);

@@ -93,12 +93,27 @@ std::string MsgBoxButtonCaption(int32_t result) {
   return {};
 }
 
+namespace {
+
+// The buttons of a style's set, with the desktop's captions.
+std::vector<MsgBoxChoice> StyleChoices(int32_t buttons) {
+  std::vector<MsgBoxChoice> choices;
+  for (int32_t result : MsgBoxButtons(buttons)) choices.push_back({result, MsgBoxButtonCaption(result)});
+  return choices;
+}
+
+}  // namespace
+
 MsgBoxWindow::MsgBoxWindow(std::string prompt, int32_t buttons, std::string title)
-    : Form("frmMsgBox"),
-      m_prompt(std::move(prompt)),
-      m_buttons(buttons),
-      m_results(MsgBoxButtons(buttons)),
-      m_result(MsgBoxEscapeResult(buttons)) {
+    : MsgBoxWindow(std::move(prompt), buttons, std::move(title), StyleChoices(buttons), MsgBoxEscapeResult(buttons)) {}
+
+MsgBoxWindow::MsgBoxWindow(std::string prompt, int32_t style, std::string title,
+                           const std::vector<MsgBoxChoice>& choices, int32_t escape)
+    : Form("frmMsgBox"), m_prompt(std::move(prompt)), m_buttons(style), m_escape(escape), m_result(escape) {
+  for (const MsgBoxChoice& choice : choices) {
+    m_results.push_back(choice.result);
+    m_captions.push_back(choice.caption);
+  }
   SetCaption(std::move(title));
   SetBorderStyle(vbFixedDialog);
   SetMinButton(false);
@@ -134,7 +149,7 @@ void MsgBoxWindow::Form_Load() {
   AddButtons();
   Arrange();
   PlaceOnScreen();
-  if (MsgBoxEscapeResult(m_buttons) == 0) {
+  if (m_escape == 0) {
     // Only a button ends this box: no Close in its menu, no close box.
     const win::HMENU menu = win::GetSystemMenu(hWnd(), win::FALSE);
     win::RemoveMenu(menu, win::SC_CLOSE, win::MF_BYCOMMAND);
@@ -154,14 +169,13 @@ void MsgBoxWindow::AddButtons() {
   // vbDefaultButton1..4; one the style does not have means the first.
   int defaultIndex = (m_buttons >> 8) & 0x3;
   if (defaultIndex >= count) defaultIndex = 0;
-  const int32_t escape = MsgBoxEscapeResult(m_buttons);
   for (int i = 0; i < count; ++i) {
     const int32_t result = m_results[static_cast<size_t>(i)];
     auto button =
         std::static_pointer_cast<CommandButton>(AddControl("VB.CommandButton", "cmdButton", static_cast<int16_t>(i)));
-    button->SetCaption(MsgBoxButtonCaption(result));
+    button->SetCaption(m_captions[static_cast<size_t>(i)]);
     button->SetDefault(i == defaultIndex);
-    button->SetCancel(result == escape);
+    button->SetCancel(result == m_escape);
     // Tab order from the default button on, so that it has the focus.
     button->SetTabIndex(static_cast<int16_t>((i - defaultIndex + count) % count));
     button->SetVisible(true);
@@ -178,8 +192,8 @@ void MsgBoxWindow::Arrange() {
   const int tallest = static_cast<int>(work.bottom - work.top) - 2 * frame.border - frame.caption;
 
   int captionWidth = 0;
-  for (int32_t result : m_results) {
-    captionWidth = std::max(captionWidth, painter::MeasureText(MsgBoxButtonCaption(result), font, 0, true).cx);
+  for (const std::string& caption : m_captions) {
+    captionWidth = std::max(captionWidth, painter::MeasureText(caption, font, 0, true).cx);
   }
   const int buttonWidth = std::max(Px(kButtonMinWidth), captionWidth + 2 * Px(kButtonPadding));
   // Tall enough for a line of the font inside the focus rectangle.
@@ -255,7 +269,7 @@ void MsgBoxWindow::Form_KeyPress(int16_t& keyAscii) {
 void MsgBoxWindow::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
   // The close box answers as Escape does; a box without an escape result
   // stays until a button ends it.
-  if (unloadMode == vbFormControlMenu && MsgBoxEscapeResult(m_buttons) == 0) cancel = 1;
+  if (unloadMode == vbFormControlMenu && m_escape == 0) cancel = 1;
 }
 
 void MsgBoxWindow::Answer(int32_t result) {
@@ -263,12 +277,24 @@ void MsgBoxWindow::Answer(int32_t result) {
   Unload();
 }
 
-int32_t ShowMsgBoxWindow(const std::string& prompt, int32_t buttons, const std::string& title) {
-  auto box = std::make_shared<MsgBoxWindow>(prompt, buttons, title);
+namespace {
+
+int32_t ShowModally(const std::shared_ptr<MsgBoxWindow>& box) {
   box->Show(vbModal);
   // A quitting program ends the modal loop with the box still shown.
   if (box->IsLoaded()) box->Unload();
   return box->Result();
+}
+
+}  // namespace
+
+int32_t ShowMsgBoxWindow(const std::string& prompt, int32_t buttons, const std::string& title) {
+  return ShowModally(std::make_shared<MsgBoxWindow>(prompt, buttons, title));
+}
+
+int32_t ShowMsgBoxWindow(const std::string& prompt, int32_t style, const std::string& title,
+                         const std::vector<MsgBoxChoice>& choices, int32_t escape) {
+  return ShowModally(std::make_shared<MsgBoxWindow>(prompt, style, title, choices, escape));
 }
 
 }  // namespace forms

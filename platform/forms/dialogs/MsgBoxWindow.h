@@ -19,12 +19,17 @@
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
+#include "forms/MsgBox.h"
 
 namespace forms {
 
 class MsgBoxWindow : public Form {
  public:
   MsgBoxWindow(std::string prompt, int32_t buttons, std::string title);
+  // The box with the caller's buttons instead of the style's set; `escape`
+  // is what Escape and the close box give (0: no close box).
+  MsgBoxWindow(std::string prompt, int32_t style, std::string title, const std::vector<MsgBoxChoice>& choices,
+               int32_t escape);
 
   // The result of the button chosen; until then (and when the box ends
   // otherwise) the escape result.
@@ -48,6 +53,8 @@ class MsgBoxWindow : public Form {
   std::string m_prompt;
   int32_t m_buttons;
   std::vector<int32_t> m_results;
+  std::vector<std::string> m_captions;  // of the buttons, as m_results
+  int32_t m_escape;
   int32_t m_result;
 };
 
@@ -59,5 +66,7 @@ std::string MsgBoxButtonCaption(int32_t result);
 
 // Shows the box modally and returns its Result.
 int32_t ShowMsgBoxWindow(const std::string& prompt, int32_t buttons, const std::string& title);
+int32_t ShowMsgBoxWindow(const std::string& prompt, int32_t style, const std::string& title,
+                         const std::vector<MsgBoxChoice>& choices, int32_t escape);
 
 }  // namespace forms

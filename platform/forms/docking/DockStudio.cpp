@@ -1,6 +1,7 @@
 #include "forms/docking/DockStudio.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "com/ControlFactory.h"
 #include "forms/Constants.h"
@@ -8,6 +9,7 @@
 #include "forms/docking/MenuTracker.h"
 #include "forms/docking/ToolTipPopup.h"
 #include "gdi/Gdi.h"
+#include "runtime/Clock.h"
 #include "runtime/Strings.h"
 #include "win/Input.h"
 #include "win/InputRouting.h"
@@ -488,6 +490,14 @@ void DockStudio::KeyPress(int16_t& keyAscii) {
   com::Control::KeyPress(keyAscii);
 }
 
+bool DockStudio::SecondClickOnAnotherTool(const DockTool& tool, int x, int y) const {
+  const DockToolPtr clicked = m_clicked.lock();
+  return clicked && clicked.get() != &tool &&
+         rt::CurrentClock().TickMs() - m_clickedTime <= static_cast<int64_t>(win::GetDoubleClickTime()) &&
+         std::abs(x - m_clickedAt.x) <= win::kDoubleClickDistance &&
+         std::abs(y - m_clickedAt.y) <= win::kDoubleClickDistance;
+}
+
 bool DockStudio::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) {
   const int x = win::GET_X_LPARAM(lParam);
   const int y = win::GET_Y_LPARAM(lParam);
@@ -523,7 +533,7 @@ bool DockStudio::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPa
         const Item& it = m_items[static_cast<size_t>(item)];
         if (it.bar->Type() == BarType::MenuBar && it.tool->Enabled()) {
           OpenMenu(item, false);
-        } else if (it.tool->Enabled()) {
+        } else if (it.tool->Enabled() && !SecondClickOnAnotherTool(*it.tool, x, y)) {
           m_pressed = item;
           win::SetCapture(hWnd());
           Invalidate();
@@ -541,7 +551,12 @@ bool DockStudio::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPa
       m_pressed = -1;
       if (win::GetCapture() == hWnd()) win::ReleaseCapture();
       Invalidate();
-      if (ItemAt(x, y) == pressed) ClickTool(m_items[static_cast<size_t>(pressed)].tool);
+      if (ItemAt(x, y) == pressed) {
+        m_clicked = m_items[static_cast<size_t>(pressed)].tool;
+        m_clickedAt = win::POINT{x, y};
+        m_clickedTime = rt::CurrentClock().TickMs();
+        ClickTool(m_items[static_cast<size_t>(pressed)].tool);
+      }
       return true;
     }
     case win::WM_CAPTURECHANGED:

@@ -138,6 +138,9 @@ class DockStudio : public com::Control, public DesignChildrenReader, public Acce
   int ItemAt(int x, int y) const;
   void SetHot(int item);
   void OpenMenu(int menuItem, bool selectFirst);
+  // Whether a press on `tool` at (x, y) is the second one of a double
+  // click whose first one clicked another tool there.
+  bool SecondClickOnAnotherTool(const DockTool& tool, int x, int y) const;
   void Choose(const DockToolPtr& tool);
   void DrawBars(gdi::HDC hdc, int x, int y);
   void DrawDocuments(gdi::HDC hdc, int x, int y);
@@ -157,6 +160,13 @@ class DockStudio : public com::Control, public DesignChildrenReader, public Acce
   gdi::RECT m_menuBarRect{}, m_toolRect{}, m_tabRect{}, m_documentRect{}, m_statusRect{};
   int m_hot = -1;
   int m_pressed = -1;
+  // The tool that the mouse clicked last, where and when: a press at that
+  // spot within the double-click time is the second half of a double
+  // click, not a command of its own when a tool bar that the first click
+  // put up shows another tool there.
+  std::weak_ptr<DockTool> m_clicked;
+  win::POINT m_clickedAt{};
+  int64_t m_clickedTime = 0;
   bool m_redraw = true;
   std::unique_ptr<MenuTracker> m_menus;
   std::unique_ptr<ToolTipPopup> m_toolTip;

@@ -27,16 +27,6 @@ void ListControl::FocusByClick() {
   if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
 }
 
-void ListControl::GotFocus() {
-  Invalidate();
-  StandardControl::GotFocus();
-}
-
-void ListControl::LostFocus() {
-  Invalidate();
-  StandardControl::LostFocus();
-}
-
 bool ListControl::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM, win::LRESULT& result) {
   if (msg != win::WM_MOUSEWHEEL) return false;
   m_scroll.Wheel(static_cast<int16_t>(win::HIWORD(wParam)));

@@ -12,8 +12,6 @@ namespace forms {
 
 class ListControl : public StandardControl {
  public:
-  void GotFocus() override;
-  void LostFocus() override;
   // The wheel scrolls; a list handles its other messages and passes the
   // rest here.
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;

@@ -286,11 +286,11 @@ gdi::RECT TreeView::TextRect(const TreeNode* node) const {
   return gdi::RECT{left, top, left + painter::MeasureText(node->Text(), Font(), 0, false).cx + 5, top + RowHeight()};
 }
 
-void TreeView::Choose(TreeNode* node) {
+void TreeView::Choose(TreeNode* node, bool clicked) {
   if (!node) return;
   const bool changed = node != m_selected;
   SetSelectedItem(node);
-  if (changed) {
+  if (changed || clicked) {
     com::Args args{com::ToVariant(Find(node))};
     RaiseEvent("NodeClick", args);
   }
@@ -363,7 +363,7 @@ bool TreeView::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       if (node && onExpander)
         node->SetExpanded(!node->m_expanded);
       else
-        Choose(node);
+        Choose(node, true);
       return true;
     }
     case win::WM_LBUTTONDBLCLK: {

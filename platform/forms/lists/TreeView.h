@@ -9,7 +9,9 @@
 // index outside the list 35600.
 //
 // The user selects a node with a click on it or with the keys (Up, Down,
-// Home, End, Page Up, Page Down), which raises NodeClick(Node); Right and
+// Home, End, Page Up, Page Down), which raises NodeClick(Node) (every
+// click does, also on the node already selected; a key only when it
+// moves the selection); Right and
 // Left expand and collapse a node or move to its first child or its
 // parent, "+", "-" and a double click expand and collapse too, and so
 // does a click on a plus or minus box (Expand(Node), Collapse(Node)). A
@@ -84,8 +86,9 @@ class TreeView : public ListControl {
  private:
   void Renumber();
   int Indent(const TreeNode* node) const;
-  // The user selects a node: NodeClick when it is another one.
-  void Choose(TreeNode* node);
+  // The user selects a node: NodeClick when it is another one, and for
+  // every click.
+  void Choose(TreeNode* node, bool clicked = false);
 
   std::vector<TreeNodePtr> m_nodes;
   TreeNode* m_selected = nullptr;

@@ -73,6 +73,23 @@ TEST_F(DrawingSurfaceTest, LineDrawsLinesAndBoxes) {
   EXPECT_EQ(m_surface.Point(60, 5), kRed);
 }
 
+// A dotted line that starts and ends far outside the surface (the frame of
+// a huge picture) draws exactly the dots of its visible part, counted from
+// its first point, in both directions and both axes.
+TEST_F(DrawingSurfaceTest, AFarReachingDottedLineDrawsItsVisibleDots) {
+  m_surface.SetScaleMode(vbPixels);
+  m_surface.SetDrawStyle(vbDot);  // 3 on, 3 off
+  const double far = 2000000000;
+  m_surface.Line(-far + 1, 5, far, 5, kRed);  // from 1 - 2e9: pixel x is step x + 2e9 - 1
+  m_surface.Line(far, 15, -far, 15, kBlue);   // from 2e9 leftwards: pixel x is step 2e9 - x
+  m_surface.Line(7, -far + 1, 7, far, kRed);  // downwards, as the first
+  for (int x = 0; x < 100; ++x) {
+    EXPECT_EQ(m_surface.Point(x, 5) == kRed, ((x + 2000000000 - 1) % 6) < 3) << "x " << x;
+    EXPECT_EQ(m_surface.Point(x, 15) == kBlue, ((2000000000 - x) % 6) < 3) << "x " << x;
+  }
+  for (int y = 20; y < 50; ++y) EXPECT_EQ(m_surface.Point(7, y) == kRed, ((y + 2000000000 - 1) % 6) < 3) << "y " << y;
+}
+
 TEST_F(DrawingSurfaceTest, PersistentDrawingSurvivesClsWithoutAutoRedraw) {
   m_surface.SetScaleMode(vbPixels);
   m_surface.SetAutoRedraw(true);

@@ -5,6 +5,7 @@
 // its X server goes away.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "VerscoutFixture.h"
 #include "forms/Constants.h"
 #include "forms/FormDesign.h"
+#include "forms/dialogs/MsgBoxWindow.h"
 #include "frmUpdates.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/Dib.h"
@@ -210,44 +212,105 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   EXPECT_FALSE(TempFolderLeft());
 }
 
-// What the question box of the window's file operation showed.
+// A second start while the first's window is minimised (under a window
+// manager, as on a desktop): the first's window comes back and forward,
+// so that the user can see the window the message asks to close.
+TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  auto first = Start(x11::DisplayName());
+  unsigned long window = 0;
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
+  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
+  // Asked again while the window still shows: a window manager that has
+  // not taken the new window yet drops the request.
+  int asked = 0;
+  ASSERT_TRUE(x11::WaitUntil(10000, [&] {
+    if (x11::ShownWindowOfProcess(first->Pid()) == 0) return true;
+    if (asked++ % 10 == 0) x11::IconifyXWindow(window);
+    return false;
+  })) << "the window manager did not minimise the window";
+
+  auto second = Start(x11::DisplayName());
+  unsigned long box = 0;
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (box = x11::ShownWindowOfProcess(second->Pid())) != 0; }));
+  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::FocusedXWindow() == box; }));
+  x11::TypeText("\r");
+  EXPECT_EQ(second->WaitForEnd(10000), 1);
+  EXPECT_TRUE(x11::WaitUntil(10000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
+      << "the first's window stayed minimised";
+  EXPECT_TRUE(x11::WaitUntil(5000, [&] { return x11::FocusedXWindow() == window; }))
+      << "the first's window did not come forward";
+  SaveScreen(win::RECT{0, 0, 1280, 1024}, "first-restored");
+
+  const win::POINT origin = x11::ScreenOriginOf(window);
+  const win::RECT close = DesignRect("cmdClose");
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] {
+    x11::ClickAtScreen(
+        win::POINT{origin.x + (close.left + close.right) / 2, origin.y + (close.top + close.bottom) / 2});
+    return first->WaitForEnd(1000).has_value();
+  }));
+  EXPECT_EQ(first->WaitForEnd(0), 0);
+}
+
+// What the question boxes of the window's file operation showed.
 struct AskedOnScreen {
+  int boxes = 0;  // times a question box was found showing
   std::string title;
-  bool shown = false;
+  std::vector<std::string> captions;
+  bool focused = false;         // the box had the keyboard focus
+  bool assistantAbove = false;  // the assistant's window stayed in the topmost band
+  win::HWND assistant{};
 };
 AskedOnScreen asked;
 
-// Run by a timer inside the question box's modal loop: reads the box's
-// title from the server, keeps a picture of it and answers it with Enter
-// (its default button, "Yes").
-void AnswerQuestionBox(win::HWND, uint32_t, win::UINT_PTR id, uint32_t) {
-  win::KillTimer(win::kNoWindow, id);
+// Run by a timer inside the question box's modal loop: notes what the first
+// box shows, keeps a picture of it and answers it with "Yes to all" by its
+// access key; a box that comes again (or another one) is answered "No".
+void AnswerQuestionBox(win::HWND, uint32_t, win::UINT_PTR, uint32_t) {
   x11::Settle();
-  const unsigned long box = x11::ShownWindowOfProcess(::getpid());
-  asked.shown = box != 0;
-  asked.title = x11::TitleOf(box);
-  const win::POINT at = x11::ScreenOriginOf(box);
-  SaveScreen(win::RECT{at.x, at.y, at.x + 640, at.y + 130}, "file-question");
-  x11::TypeText("\r");
+  auto* box = dynamic_cast<forms::MsgBoxWindow*>(forms::Form::ActiveForm());
+  if (!box || !x11::IsShown(box->hWnd())) return;
+  if (++asked.boxes == 1) {
+    asked.title = box->Caption();
+    for (int32_t result : box->Results()) asked.captions.push_back(box->Button(result)->Caption());
+    asked.focused = x11::FocusWindow() == box->hWnd();
+    const std::vector<std::string> states = x11::WindowStates(asked.assistant);
+    asked.assistantAbove = std::ranges::find(states, "_NET_WM_STATE_ABOVE") != states.end();
+    const win::POINT at = x11::ServerOrigin(box->hWnd());
+    SaveScreen(win::RECT{at.x - 20, at.y - 40, at.x + 520, at.y + 160}, "file-question");
+    x11::TypeText("a");
+  } else {
+    x11::TypeText("n");
+  }
 }
 
-// The window's file operation asks on the display in a box under the
-// assistant's title, in its language.
-TEST_F(VerscoutOnDisplay, TheFileOperationsQuestionCarriesTheAssistantsTitle) {
+// A folder copied over one with the same files asks once, in a box above
+// the assistant's always-on-top window under its title, in its language;
+// "Yes to all" replaces every file.
+TEST_F(VerscoutOnDisplay, TheFileOperationsQuestionOffersYesToAllAboveTheAssistant) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
   ASSERT_TRUE(Main("UpdStd"));
+  ShowUpdateWindow();
   const std::shared_ptr<frmUpdates> form = frmUpdates::Default();
-  form->Show(forms::vbModeless);
-  x11::Settle();
-  const std::string source = world.Path("tmp/source.txt"), target = UpdateDir() + "/source.txt";
-  WriteFile(source, "new");
-  WriteFile(target, "old");
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::IsShown(form->hWnd()); }));
+  const std::vector<std::string> names{"a.txt", "b.txt", "c.txt"};
+  for (const std::string& name : names) {
+    WriteFile(world.Path("tmp/src/" + name), "new");
+    WriteFile(UpdateDir() + "/src/" + name, "old");
+  }
   asked = {};
+  asked.assistant = form->hWnd();
   const win::UINT_PTR timer = win::SetTimer(win::kNoWindow, 0, 300, &AnswerQuestionBox);
-  EXPECT_TRUE(form->FileOperation(shell::FO_COPY, source, UpdateDir(), true, true));
+  EXPECT_TRUE(form->FileOperation(shell::FO_COPY, world.Path("tmp/src"), UpdateDir(), true, true));
   win::KillTimer(win::kNoWindow, timer);
-  EXPECT_TRUE(asked.shown);
+  EXPECT_EQ(asked.boxes, 1);
   EXPECT_EQ(asked.title, "Automatisches Online-Update");
-  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(asked.captions, (std::vector<std::string>{"&Ja", "Ja, &alle", "&Nein", "Abbrechen"}));
+  EXPECT_TRUE(asked.focused);
+  EXPECT_FALSE(asked.assistantAbove) << "the box is under the assistant's always-on-top window";
+  for (const std::string& name : names) EXPECT_EQ(ReadFile(UpdateDir() + "/src/" + name), "new") << name;
   form->Unload();
 }
 
@@ -314,6 +377,52 @@ TEST_F(VerscoutOnSlowServer, TheWindowAnswersWhileTheCheckWaitsAndCloseEndsIt) {
   // The file animation plays while the check waits.
   EXPECT_TRUE(ScreenMoves(shown.Whole(), 5000)) << "the window stands still while the check waits";
   CloseEndsTheProgramAtOnce(*program, shown);
+}
+
+// Another page chosen while the check waits: the check link stays
+// disabled until the check ends, and its result is shown then: the offer
+// page with its button, or the status saying that the server cannot be
+// reached.
+TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
+  struct Case {
+    const char* what;
+    std::string answer;        // of the server for the version file, after 8 s
+    const char* resultShows;   // the control where the result shows
+    const char* logged;
+  };
+  for (const Case& c : {Case{"offer", ResponseHead(200, 20) + "1|Quorvelle|1235|QV|", "cmdDoUpdate",
+                             ";IsUpdate: AppUpdate from 1234 to 1235;\r\n"},
+                        Case{"no-connection", ResponseHead(404, 0), "lblStatus", "ver.txt: the server answers status 404;"}}) {
+    SCOPED_TRACE(c.what);
+    for (const char* method : {"HEAD", "GET"}) {
+      server.On(method, std::string(kData) + "ver.txt", {inet::steps::Pause(8000), inet::steps::Bytes(c.answer)});
+    }
+    std::unique_ptr<x11::ProgramOnDisplay> program;
+    ShownWindow shown;
+    ASSERT_TRUE(Show(program, shown));
+    // The pointer away from the links, so that none shows its hover look.
+    x11::ClickAtScreen(win::POINT{2, 2});
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    const win::RECT checkLink = shown.OnScreen(DesignRect("hovAktion", 2));
+    const win::RECT result = shown.OnScreen(DesignRect(c.resultShows));
+    const std::vector<uint32_t> enabledLink = x11::ScreenPixels(checkLink);
+
+    x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 2)));
+    ASSERT_TRUE(RequestSeen("HEAD", std::string(kData) + "ver.txt"));
+    x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 0)));
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    SaveScreen(shown.Whole(), std::string("page-during-check-") + c.what);
+    EXPECT_NE(x11::ScreenPixels(checkLink), enabledLink) << "the check link is enabled while the check runs";
+    const std::vector<uint32_t> beforeResult = x11::ScreenPixels(result);
+
+    ASSERT_TRUE(x11::WaitUntil(30000, [&] { return x11::ScreenPixels(result) != beforeResult; }))
+        << "the check's result never showed";
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    SaveScreen(shown.Whole(), std::string("result-after-page-during-check-") + c.what);
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    CloseEndsTheProgramAtOnce(*program, shown);
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+  }
 }
 
 TEST_F(VerscoutOnSlowServer, TheWindowAnswersDuringADownloadAtTwoBytesASecondAndCloseEndsIt) {

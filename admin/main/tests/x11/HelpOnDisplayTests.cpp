@@ -10,7 +10,10 @@
 #include <functional>
 
 #include "core/HelpSystem.h"
+#include "core/frmLogin.h"
 #include "forms/App.h"
+#include "forms/Responder.h"
+#include "forms/controls/ComboBox.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Owned.h"
@@ -19,6 +22,7 @@
 #include "help/HtmlHelp.h"
 #include "html/KVXHTML.h"
 #include "html/tests/LinkOnScreen.h"
+#include "main/tests/MainWindowLoad.h"
 #include "runtime/TestRenders.h"
 #include "win/Input.h"
 #include "win/Window.h"
@@ -184,6 +188,40 @@ TEST_F(LongHelpOnDisplay, PagesScrollAndLinksFollowNames) {
   }
   gdi::OwnedBitmap part(gdi::CaptureWindow(window->hWnd()));
   EXPECT_TRUE(gdi::SaveBitmapToPng(part.Get(), rt::TestRenderPath("qvadmin-help-other-part.png")));
+}
+
+TEST_F(HelpOnDisplay, AfterHelpFromAModalDialogTheKeysGoToTheDialogAgain) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  test::LoadMainWindow();
+  bool helpShown = false;
+  bool dialogFocused = false;
+  std::string typed;
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* dialog = dynamic_cast<frmLogin*>(r.form);
+    if (!dialog) return 0;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
+    auto server = dialog->Get<forms::ComboBox>("cboServer");
+    server->SetText("");
+    dialog->SetFocusTo(*server);
+    x11::TapKeySymbol(XK_F1);
+    const std::shared_ptr<help::HelpWindow> window = help::HelpWindow::Instance();
+    helpShown = x11::SettleUntil([&] { return window->IsLoaded() && x11::FocusWindow() == window->hWnd(); });
+    x11::RequestClose(window->hWnd());
+    dialogFocused = x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }, 5000);
+    // The keyboard is the dialog's: what is typed lands in its box.
+    x11::TypeText("srv");
+    x11::Settle();
+    typed = server->Text();
+    dialog->Unload();
+    return 0;
+  });
+  frmLogin::Default()->Show(forms::vbModal);
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(dialogFocused);
+  EXPECT_EQ(typed, "srv");
+  for (const auto& form : forms::Form::Forms()) form->Unload();
+  forms::Responders::Clear();
 }
 
 }  // namespace

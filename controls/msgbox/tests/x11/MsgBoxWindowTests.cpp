@@ -7,7 +7,7 @@
 #include <X11/keysym.h>
 
 #include "forms/App.h"
-#include "forms/TextBox.h"
+#include "forms/controls/FlatEdit.h"
 #include "forms/tests/x11/RealWindowChecks.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Twips.h"
@@ -87,6 +87,49 @@ TEST_F(MsgBoxWindow, KeysAnswerTheBox) {
   EXPECT_EQ(Show("Connected.", forms::vbOKOnly, [](frmMsgBoxIe&) { x11::TypeText("\x1b"); }), forms::vbOK);
 }
 
+TEST_F(MsgBoxWindow, TheFocusMarkFollowsEveryKeyAmongTheButtons) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  // Yes, No and Cancel, the mark on No; the keys move it, the screen shows
+  // where, and Enter presses the button that shows it.
+  const int32_t result =
+      Show("Confirmation for deletion is required.", forms::vbYesNoCancel + forms::vbDefaultButton2,
+           [](frmMsgBoxIe& window) {
+             const auto focused = [&] {
+               for (int16_t i = 0; i <= 2; ++i) {
+                 if (window.ActiveControl() == window.cmdSys(i)) return static_cast<int>(i);
+               }
+               return -1;
+             };
+             ASSERT_EQ(focused(), 1);
+             struct Step {
+               const char* key;
+               unsigned long keysym;
+               bool shift;
+               int to;  // the button with the focus afterwards
+             };
+             // Tab follows the tab order (the default button first), the arrows
+             // the row of buttons.
+             const Step steps[] = {
+                 {"Tab", XK_Tab, false, 0},     {"Tab", XK_Tab, false, 2},     {"Shift+Tab", XK_Tab, true, 0},
+                 {"Right", XK_Right, false, 1}, {"Right", XK_Right, false, 2}, {"Down", XK_Down, false, 0},
+                 {"Up", XK_Up, false, 2},       {"Left", XK_Left, false, 1},   {"Left", XK_Left, false, 0},
+             };
+             for (const Step& step : steps) {
+               SCOPED_TRACE(step.key);
+               if (step.shift)
+                 x11::TapKeyWith(XK_Shift_L, step.keysym);
+               else
+                 x11::TapKeySymbol(step.keysym);
+               x11::Settle();
+               EXPECT_EQ(focused(), step.to);
+               EXPECT_LE(forms::test::CompareShownWithRender(window, "msgbox-focus-mark"), 2);
+             }
+             x11::TypeText("\r");
+           });
+  EXPECT_EQ(result, forms::vbYes);
+}
+
 // A modal dialog of the program, as the login dialog: two boxes to type
 // into and a button with an access key.
 const char* kDialogDesign = R"(Begin Form frmDialog
@@ -104,7 +147,7 @@ const char* kDialogDesign = R"(Begin Form frmDialog
       Height = 315
       TabIndex = 0
    End
-   Begin VB.TextBox txtPassword
+   Begin XtremeSuiteControls.FlatEdit txtPassword
       Left = 120
       Top = 600
       Width = 3960
@@ -132,7 +175,7 @@ TEST_F(MsgBoxWindow, ABoxRaisedInADialogIsModalToItAndGivesTheFocusBack) {
   std::string typed;
   forms::Responders::Push([&](const forms::ModalRequest&) {
     EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
-    auto password = dialog->Get<forms::TextBox>("txtPassword");
+    auto password = dialog->Get<forms::FlatEdit>("txtPassword");
     x11::TypeText("\tab");
     x11::Settle();
     const int32_t result = Show("Login failed.", forms::vbOKOnly, [&](frmMsgBoxIe& window) {
@@ -148,7 +191,8 @@ TEST_F(MsgBoxWindow, ABoxRaisedInADialogIsModalToItAndGivesTheFocusBack) {
       x11::TypeText("\r");
     });
     EXPECT_EQ(result, forms::vbOK);
-    // The focus is back in the box it was in: typing goes on there.
+    // The focus is back in the box it was in, its caret where it was:
+    // typing goes on there and replaces nothing.
     EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
     EXPECT_EQ(forms::Form::ActiveForm(), dialog.get());
     x11::TypeText("cd");

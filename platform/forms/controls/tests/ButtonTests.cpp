@@ -176,6 +176,24 @@ TEST_F(Buttons, AccessKeysClickButtonsAndLabelsFocusTheirField) {
   EXPECT_FALSE(form->PressAccessKey(U'q'));
 }
 
+TEST_F(Buttons, AControlDisabledWithTheFocusPassesItToTheNextOne) {
+  const auto focused = [&] {
+    const com::ControlPtr active = form->ActiveControl();
+    return active ? active->Name() : std::string();
+  };
+  auto save = Get<CheckBox>("chkSaveLogin");
+  form->SetFocusTo(*save);
+  save->SetEnabled(false);
+  EXPECT_EQ(focused(), "cmdLogin");
+  // Space now presses the button that shows the focus.
+  win::RouteText(" ");
+  EXPECT_EQ(log, (std::vector<std::string>{"cmdLogin"}));
+  // Disabled without the focus, nothing moves.
+  save->SetEnabled(true);
+  save->SetEnabled(false);
+  EXPECT_EQ(focused(), "cmdLogin");
+}
+
 TEST_F(Buttons, HidingAHolderHidesWhatItHolds) {
   auto frame = Get<GroupBox>("fraStep3");
   auto check = Get<CheckBox>("chkSaveLogin");

@@ -2,6 +2,8 @@
 // through routed keys and mouse input.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/Clipboard.h"
 #include "forms/Form.h"
 #include "forms/ControlPainter.h"
@@ -141,6 +143,114 @@ TEST_F(Edits, TabbingInSelectsEverythingAndLockedRefusesEdits) {
   Type("x\b");
   Key(win::VK_DELETE);
   EXPECT_EQ(name->Text(), "abc");
+}
+
+TEST_F(Edits, TheFocusComingBackKeepsTheCaretWhereItWas) {
+  name->SetText("Anna Berg");
+  Key(win::VK_END);
+  Key(win::VK_LEFT);
+  Key(win::VK_TAB);
+  ASSERT_EQ(form->ActiveControl(), pwd);
+  // As after a message box: the focus is given back, not tabbed in.
+  form->SetFocusTo(*name);
+  EXPECT_EQ(name->SelStart(), 8);
+  EXPECT_EQ(name->SelLength(), 0);
+  Type("r");
+  EXPECT_EQ(name->Text(), "Anna Berrg");
+}
+
+TEST_F(Edits, ALongValueShowsItsStartWhenSet) {
+  // Fixed metrics: 7 pixels a character; the field shows about 28.
+  const std::string value = "Langer Gruppenname Langer Gruppenname Langer Gruppenname";
+  for (bool focused : {true, false}) {
+    SCOPED_TRACE(focused ? "in the focused box" : "in a box without the focus");
+    auto box = focused ? name : pwd;
+    box->SetPasswordChar("");
+    box->SetMaxLength(0);
+    box->SetText(value);
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_EQ(box->SelLength(), 0);
+    // The first character shows at the box's left edge: a click there
+    // lands before it.
+    test::Click(*box, 5, 10);
+    EXPECT_EQ(box->SelStart(), 0);
+  }
+}
+
+TEST_F(Edits, CtrlZUndoesTheLastChangeAndASecondOneRedoesIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* changed;
+  };
+  const auto toEnd = [] { Key(win::VK_END); };
+  const Case cases[] = {
+      {"a run of typing",
+       [&] {
+         toEnd();
+         Type(" Berg");
+       },
+       "Anna Berg"},
+      {"typing over the selection",
+       [] {
+         Type(
+             "\x01"
+             "Bert");
+       },
+       "Bert"},
+      {"Backspace",
+       [&] {
+         toEnd();
+         Type("\b");
+       },
+       "Ann"},
+      {"Delete",
+       [] {
+         Key(win::VK_HOME);
+         Key(win::VK_DELETE);
+       },
+       "nna"},
+      {"Ctrl+X",
+       [] {
+         Key(win::VK_HOME);
+         Key(win::VK_RIGHT, test::kShift);
+         Type("\x18");
+       },
+       "nna"},
+      {"Ctrl+V",
+       [&] {
+         Clipboard::SetText("-Maria");
+         toEnd();
+         Type("\x16");
+       },
+       "Anna-Maria"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    name->SetText("Anna");
+    c.change();
+    ASSERT_EQ(name->Text(), c.changed);
+    const int before = changes;
+    Type("\x1a");
+    EXPECT_EQ(name->Text(), "Anna");
+    EXPECT_EQ(changes, before + 1);
+    Type("\x1a");
+    EXPECT_EQ(name->Text(), c.changed);
+  }
+  // A value set by code is not undone, nor is there anything to undo in a
+  // box nobody typed into.
+  name->SetText("Anna");
+  toEnd();
+  Type("x");
+  name->SetText("Bert");
+  Type("\x1a");
+  EXPECT_EQ(name->Text(), "Bert");
+  // A locked box undoes nothing either.
+  toEnd();
+  Type("x");
+  name->SetLocked(true);
+  Type("\x1a");
+  EXPECT_EQ(name->Text(), "Bertx");
 }
 
 }  // namespace

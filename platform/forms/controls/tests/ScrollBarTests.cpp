@@ -224,6 +224,8 @@ TEST_F(ScrollBars, KeysMoveTheFocusedBar) {
 
 TEST_F(ScrollBars, ADisabledBarHasNoThumbAndIgnoresTheMouse) {
   vsb->SetEnabled(false);
+  // It had the focus, which the next bar takes now.
+  form->log.clear();
   EXPECT_TRUE(gdi::IsRectEmpty(vsb->ComputeLayout().thumb));
   Press(*vsb, 8, 190);
   Release(*vsb, 8, 190);

@@ -127,6 +127,42 @@ TEST_F(MsgBoxDialog, TakesTheStyleButtonsCaptionsAndTitle) {
   EXPECT_EQ(germanBox->Button(vbIgnore)->Caption(), "&Ignorieren");
 }
 
+// A box with the caller's own buttons: their captions and results, left
+// to right, the escape result for Escape and the close box, access keys;
+// the responder is shown the buttons and may only answer with one of them.
+TEST_F(MsgBoxDialog, TheCallersOwnButtonsGiveTheirResults) {
+  const std::vector<MsgBoxChoice> choices{{vbYes, "&Ja"}, {100, "Ja, &alle"}, {vbNo, "&Nein"}, {vbCancel, "Abbrechen"}};
+  const auto ask = [&](const std::function<void(MsgBoxWindow&)>& act) {
+    Responders::Push([act](const ModalRequest& request) {
+      if (auto* box = dynamic_cast<MsgBoxWindow*>(request.form)) act(*box);
+      return 0;
+    });
+    return ShowMsgBoxWindow("Möchten Sie die Datei 'a.txt' ersetzen?", vbQuestion, "Verscout", choices, vbCancel);
+  };
+  EXPECT_EQ(ask([](MsgBoxWindow& box) {
+              EXPECT_EQ(box.Results(), (std::vector<int32_t>{vbYes, 100, vbNo, vbCancel}));
+              EXPECT_EQ(box.Button(100)->Caption(), "Ja, &alle");
+              EXPECT_TRUE(box.Button(vbYes)->Default());
+              EXPECT_TRUE(box.Button(vbCancel)->Cancel());
+              for (const TextMisfit& misfit : FindTextMisfits(box)) ADD_FAILURE() << misfit.Describe();
+              test::Type("a");
+            }),
+            100);
+  EXPECT_EQ(ask([](MsgBoxWindow&) { test::Key(win::VK_ESCAPE); }), vbCancel);
+  EXPECT_EQ(ask([](MsgBoxWindow& box) { test::Click(*box.Button(vbNo)); }), vbNo);
+
+  std::vector<MsgBoxChoice> shown;
+  Responders::Push([&](const ModalRequest& request) {
+    shown = request.choices;
+    return 100;
+  });
+  EXPECT_EQ(MsgBoxChoose("Replace?", vbQuestion, "Verscout", choices, vbCancel), 100);
+  EXPECT_EQ(shown.size(), 4u);
+  Responders::Push([](const ModalRequest&) { return vbOK; });
+  EXPECT_FALSE(rt::ResumeNext([&] { MsgBoxChoose("Replace?", vbQuestion, "Verscout", choices, vbCancel); }));
+  rt::Err().Clear();
+}
+
 TEST_F(MsgBoxDialog, SizesItselfToItsText) {
   const auto width = [](const Form& f) { return gdi::TwipsToPixelsX(f.ScaleWidth()); };
   auto small = Loaded("Done.", vbOKOnly + vbInformation);

@@ -97,6 +97,28 @@ TEST_F(Docking, ToolBarButtonsClickAndShowTooltips) {
   EXPECT_TRUE(gdi::IsRectEmpty(dock->ToolRect("User", "Delete")));
 }
 
+TEST_F(Docking, TheSecondClickOfADoubleClickIsNoCommandOnABarTheFirstPutUp) {
+  // "Back" takes its own bar away, and the next bar moves to its place.
+  main->OnControlEvent("Dock", "ToolClick", [this](int16_t, com::Args& a) {
+    if (com::AsObject<DockTool>(a[0])->Key() == "Go2Start") dock->Bar("Start")->SetVisible(false);
+  });
+  dock->Bar("Start")->SetVisible(false);
+  const gdi::RECT addUser = dock->ToolRect("User", "AddUser");
+  dock->Bar("Start")->SetVisible(true);
+  gdi::RECT both{};
+  ASSERT_TRUE(gdi::IntersectRect(&both, addUser, dock->ToolRect("Start", "Go2Start")));
+  const int x = (both.left + both.right) / 2;
+  const int y = (both.top + both.bottom) / 2;
+  test::DoubleClick(*dock, x, y);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Go2Start"}));
+  // Past the double-click time a click there is a command again.
+  test::Click(*dock, x, y);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Go2Start", "AddUser"}));
+  // On a bar that stays, a double click is two clicks.
+  test::DoubleClick(*dock, x, y);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Go2Start", "AddUser", "AddUser", "AddUser"}));
+}
+
 TEST_F(Docking, TooltipsGoWhileADialogIsOpenAndStayGoneAfterIt) {
   const gdi::RECT back = dock->ToolRect("Start", "Go2Start");
   const gdi::RECT del = dock->ToolRect("User", "Delete");

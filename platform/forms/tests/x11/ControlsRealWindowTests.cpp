@@ -4,6 +4,7 @@
 // a combo box's list dropping down as a pop-up of its own.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "forms/Form.h"
 #include "forms/controls/ComboBox.h"
@@ -105,6 +106,21 @@ TEST_F(RealControls, TheArrowKeysChooseATreeNode) {
   EXPECT_EQ(clicked, (std::vector<std::string>{"Configuration", "Clients", "SQL Server Access"}));
   EXPECT_EQ(tree->SelectedItem()->Text(), "SQL Server Access");
   EXPECT_LE(forms::test::CompareShownWithRender(*form, "forms-real-tree"), 2);
+}
+
+TEST_F(RealControls, EveryClickOnANodeRaisesNodeClickEvenOnTheSelectedOne) {
+  const gdi::RECT text = tree->TextRect(tree->Node("base").get());
+  for (int i = 0; i < 2; ++i) {
+    x11::Click(form->hWnd(), At(*tree, text.left + 4, text.top + 4));
+    x11::Settle();
+    // Past the double-click time: two clicks, not a double click.
+    usleep(600 * 1000);
+  }
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Configuration", "Configuration"}));
+  // A key that leaves the selection where it is raises nothing.
+  x11::TapKeySymbol(XK_Home);
+  x11::Settle();
+  EXPECT_EQ(clicked.size(), 2u);
 }
 
 TEST_F(RealControls, AHeaderClickSortsTheReportList) {

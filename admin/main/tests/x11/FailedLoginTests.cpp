@@ -1,0 +1,152 @@
+// A failed login followed by a good one, in real windows under a window
+// manager, played with the mouse and the keyboard: the views opened
+// afterwards offer their commands, so that the configuration is saved and
+// the Memo database view starts the wizard from its tool bar.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include "ado/TestServer.h"
+#include "core/DockedViews.h"
+#include "core/SessionState.h"
+#include "core/StartUp.h"
+#include "core/frmLogin.h"
+#include "forms/CheckBox.h"
+#include "forms/Responder.h"
+#include "forms/controls/ComboBox.h"
+#include "forms/controls/FlatEdit.h"
+#include "forms/docking/DockStudio.h"
+#include "forms/tests/x11/RealWindowChecks.h"
+#include "gdi/Bitmaps.h"
+#include "gdi/Owned.h"
+#include "gdi/WindowSurface.h"
+#include "main/frmKonfig.h"
+#include "main/frmMDI.h"
+#include "main/frmStart.h"
+#include "main/tests/x11/RealWindowSession.h"
+#include "runtime/TestRenders.h"
+#include "users/frmDBPflege.h"
+#include "users/wizNewDB.h"
+#include "win/Window.h"
+#include "win/X11Testing.h"
+
+namespace qvadmin {
+namespace {
+
+namespace x11 = win::x11test;
+
+constexpr unsigned long kEndKey = 0xFF57;
+
+class FailedLogin : public test::RealWindowSession {
+ protected:
+  // Clicks the middle of a control of the main window.
+  static void ClickInMain(const com::Control& control) {
+    win::POINT point{control.PixelWidth() / 2, control.PixelHeight() / 2};
+    win::ClientToScreen(control.hWnd(), &point);
+    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
+    x11::Click(frmMDI::Default()->hWnd(), point);
+    x11::Settle();
+  }
+  // Clicks a tool of a command bar of the main window.
+  static void ClickTool(const char* bar, const char* key) {
+    const std::shared_ptr<forms::DockStudio> dock = frmMDI::Default()->Dock();
+    const gdi::RECT tool = dock->ToolRect(bar, key);
+    win::POINT point{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2};
+    win::ClientToScreen(dock->hWnd(), &point);
+    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
+    x11::Click(frmMDI::Default()->hWnd(), point);
+    x11::Settle();
+  }
+  // Replaces the text of the box with the keyboard focus as a user does:
+  // to its end, everything deleted, the text typed.
+  static void TypeOver(const std::string& shown, const std::string& text) {
+    x11::TapKeySymbol(kEndKey);
+    x11::TypeText(std::string(shown.size(), '\b') + text);
+    x11::Settle();
+  }
+};
+
+TEST_F(FailedLogin, AWrongPasswordThenTheRightOneLeavesTheViewsTheirCommands) {
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  std::string refusal;
+  bool loggedIn = false;
+  // The login dialog: SQL Server authentication with a wrong password,
+  // the box that tells the refusal closed, the right password
+  // typed, Login again.
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* dialog = dynamic_cast<frmLogin*>(r.form);
+    if (!dialog) return 0;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
+    auto server = dialog->Get<forms::ComboBox>("cboServer");
+    auto user = dialog->Get<forms::FlatEdit>("txtUID");
+    auto password = dialog->Get<forms::FlatEdit>("txtPWD");
+    TypeOver(server->Text(), ado::TestServer::TcpDataSource());
+    x11::TapKeyWith(XK_Alt_L, XK_a);  // SQL Server Authentication, on to the user box
+    x11::Settle();
+    TypeOver(user->Text(), ado::TestServer::User());
+    x11::TapKeyWith(XK_Alt_L, XK_p);
+    x11::Settle();
+    TypeOver(password->Text(), ado::TestServer::Password() + "-wrong");
+    EXPECT_EQ(server->Text(), ado::TestServer::TcpDataSource());
+    EXPECT_EQ(user->Text(), ado::TestServer::User());
+    EXPECT_EQ(password->Text(), ado::TestServer::Password() + "-wrong");
+    forms::Responders::Push([&](const forms::ModalRequest& box) {
+      refusal = box.form ? box.form->Caption() : box.title;
+      if (box.form) box.form->Unload();
+      return 1;
+    });
+    x11::TapKeyWith(XK_Alt_L, XK_l);
+    x11::Settle();
+    EXPECT_TRUE(dialog->IsLoaded());
+    x11::TapKeyWith(XK_Alt_L, XK_p);
+    x11::Settle();
+    TypeOver(password->Text(), ado::TestServer::Password());
+    x11::TapKeyWith(XK_Alt_L, XK_l);
+    loggedIn = x11::SettleUntil([&] { return !dialog->IsLoaded(); });
+    if (dialog->IsLoaded()) dialog->Unload();
+    return 0;
+  });
+  Main();
+  const std::shared_ptr<frmMDI> main = frmMDI::Default();
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::IsShown(main->hWnd()); }));
+  EXPECT_NE(refusal.find("No Connection - "), std::string::npos) << refusal;
+  ASSERT_TRUE(loggedIn);
+  ASSERT_FALSE(CurrentUserID.empty()) << unexpected;
+
+  // Configuration from the start page: a tick changed and saved from the
+  // view's tool bar.
+  const std::shared_ptr<frmStart> start = frmStart::Default();
+  ClickInMain(*start->Control("hovVerwalt", 2));
+  const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();
+  ASSERT_EQ(ActiveDockedForm(), konfig);
+  const std::shared_ptr<forms::DockStudio> dock = main->Dock();
+  EXPECT_TRUE(dock->Tool("Save")->Enabled());
+  EXPECT_TRUE(dock->Tool("Refresh")->Enabled());
+  const std::string before = sqltest::Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig");
+  ClickInMain(*konfig->Control("chkAutoReg"));
+  ClickTool("Konfig", "Save");
+  EXPECT_NE(sqltest::Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig"), before);
+  gdi::OwnedBitmap shown(gdi::CaptureWindow(main->hWnd()));
+  EXPECT_TRUE(gdi::SaveBitmapToPng(shown.Get(), rt::TestRenderPath("qvadmin-after-failed-login-configuration.png")));
+
+  // Back to the start page, the Memo databases, and Add Database from the
+  // view's tool bar: the wizard opens.
+  ClickTool("Konfig", "Go2Start");
+  ClickInMain(*start->Control("hovDB", 1));
+  ASSERT_EQ(ActiveDockedForm(), frmDBPflege::Default());
+  EXPECT_TRUE(dock->Tool("AddDB")->Enabled());
+  bool wizardShown = false;
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* wizard = dynamic_cast<wizNewDB*>(r.form);
+    if (!wizard) return 0;
+    wizardShown = x11::SettleUntil([&] { return x11::IsShown(wizard->hWnd()); });
+    wizard->Unload();
+    return 0;
+  });
+  ClickTool("DBPflege", "AddDB");
+  EXPECT_TRUE(wizardShown);
+  EXPECT_EQ(unexpected, "");
+}
+
+}  // namespace
+}  // namespace qvadmin

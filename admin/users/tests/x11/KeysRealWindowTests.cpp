@@ -1,0 +1,205 @@
+// The user administration's dialogs played with the keyboard in real
+// windows under a window manager: every tab stop of a property dialog
+// shows the focus mark as Tab reaches it, a button that an action disables
+// passes the focus on, and the wizard's last step takes Enter.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UsersTestSupport.h"
+#include "core/DockedViews.h"
+#include "forms/containers/TabControl.h"
+#include "forms/controls/FlatEdit.h"
+#include "forms/docking/DockStudio.h"
+#include "forms/lists/ReportControl.h"
+#include "forms/tests/x11/RealWindowChecks.h"
+#include "gdi/FontBackend.h"
+#include "main/frmMDI.h"
+#include "users/frmDBPflege.h"
+#include "users/frmGrpEdit.h"
+#include "users/frmUser.h"
+#include "users/frmUserEdit.h"
+#include "users/wizNewDB.h"
+#include "win/Window.h"
+#include "win/X11Testing.h"
+
+namespace qvadmin {
+namespace {
+
+namespace x11 = win::x11test;
+
+// A point of a control (also one on a tab page) in the client area of its
+// form's window.
+win::POINT InForm(const forms::Form& form, const com::Control& control, int x, int y) {
+  win::POINT point{x, y};
+  win::ClientToScreen(control.hWnd(), &point);
+  win::ScreenToClient(form.hWnd(), &point);
+  return point;
+}
+
+// What the screen shows of a control.
+std::vector<uint32_t> Shown(const forms::Form& form, const com::Control& control) {
+  const win::POINT origin = x11::ServerOrigin(form.hWnd());
+  const win::POINT at = InForm(form, control, 0, 0);
+  return x11::ScreenPixels(win::RECT{origin.x + at.x, origin.y + at.y, origin.x + at.x + control.PixelWidth(),
+                                     origin.y + at.y + control.PixelHeight()});
+}
+
+std::string Focused(const forms::Form& form) {
+  const com::ControlPtr active = form.ActiveControl();
+  if (!active) return {};
+  return active->Name() + (active->Index() >= 0 ? "(" + std::to_string(active->Index()) + ")" : "");
+}
+
+class KeysInRealWindows : public test::UsersTest {
+ protected:
+  void SetUp() override {
+    gdi::UsePangoMetrics();
+    test::UsersTest::SetUp();
+  }
+  static bool Focused(const forms::Form& form) {
+    return x11::SettleUntil([&] { return x11::FocusWindow() == form.hWnd(); });
+  }
+  static void ClickTool(const char* bar, const char* tool) {
+    auto dock = frmMDI::Default()->Dock();
+    const gdi::RECT r = dock->ToolRect(bar, tool);
+    win::POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    win::ClientToScreen(dock->hWnd(), &point);
+    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
+    x11::Click(frmMDI::Default()->hWnd(), point);
+  }
+};
+
+TEST_F(KeysInRealWindows, EveryTabStopOfTheUserDialogShowsTheFocusMark) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  ShowDockedForm(frmUser::Default());
+  x11::Settle();
+  std::vector<std::string> visited;
+  std::string first;
+  OnDialog<frmUserEdit>([&](frmUserEdit& dialog) {
+    EXPECT_TRUE(Focused(dialog));
+    first = qvadmin::Focused(dialog);
+    // Round the tab order once, back to where it started.
+    do {
+      const com::ControlPtr from = dialog.ActiveControl();
+      if (!from) {
+        ADD_FAILURE() << "no control has the focus";
+        break;
+      }
+      const std::vector<uint32_t> fromBefore = Shown(dialog, *from);
+      x11::TapKeySymbol(XK_Tab);
+      x11::Settle();
+      const com::ControlPtr to = dialog.ActiveControl();
+      if (!to) {
+        ADD_FAILURE() << "Tab left the focus nowhere";
+        break;
+      }
+      visited.push_back(qvadmin::Focused(dialog));
+      SCOPED_TRACE("Tab to " + visited.back());
+      EXPECT_LE(forms::test::CompareShownWithRender(dialog, "users-user-dialog-focus"), 2);
+      EXPECT_TRUE(Shown(dialog, *from) != fromBefore) << "the mark stays on " << from->Name();
+      // Without the focus the control shows otherwise than with it.
+      const std::vector<uint32_t> focused = Shown(dialog, *to);
+      dialog.SetFocusTo(*from);
+      x11::Settle();
+      EXPECT_TRUE(Shown(dialog, *to) != focused) << to->Name() << " shows no mark";
+      dialog.SetFocusTo(*to);
+      x11::Settle();
+    } while (qvadmin::Focused(dialog) != first && visited.size() < 30);
+    dialog.Unload();
+  });
+  ClickTool("User", "AddUser");
+  x11::Settle();
+  EXPECT_GE(visited.size(), 8u);
+  ASSERT_FALSE(visited.empty());
+  EXPECT_EQ(visited.back(), first) << "Tab never came back round";
+}
+
+TEST_F(KeysInRealWindows, AddDisabledByItsOwnMovePassesTheFocusOn) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  test::AddUserRow("keys-member", "Member");
+  ShowDockedForm(frmUser::Default());
+  x11::Settle();
+  std::string after;
+  bool addEnabled = true;
+  OnDialog<frmGrpEdit>([&](frmGrpEdit& dialog) {
+    EXPECT_TRUE(Focused(dialog));
+    auto tabs = dialog.Get<forms::TabControl>("tabEdit");
+    const gdi::RECT page = tabs->TabRect(1);
+    x11::Click(dialog.hWnd(), InForm(dialog, *tabs, (page.left + page.right) / 2, (page.top + page.bottom) / 2));
+    x11::Settle();
+    auto available = dialog.Get<forms::ReportControl>("rctUsr", 0);
+    int32_t row = -1;
+    for (int32_t r = 0; r < available->RowCount(); ++r) {
+      if (available->RowRecord(r)->Item(1).Caption() == "keys-member") row = r;
+    }
+    if (row < 0) {
+      ADD_FAILURE() << "the user is not in the list";
+      dialog.Unload();
+      return;
+    }
+    const gdi::RECT rect = available->RowRect(row);
+    x11::Click(dialog.hWnd(), InForm(dialog, *available, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    x11::Settle();
+    // Alt+A: Add takes the focus and moves the user; with nothing chosen
+    // any more it is disabled, and the focus goes on.
+    x11::TapKeyWith(XK_Alt_L, XK_a);
+    x11::Settle();
+    addEnabled = dialog.Control("cmdMove", 0)->Enabled();
+    after = qvadmin::Focused(dialog);
+    const com::ControlPtr active = dialog.ActiveControl();
+    EXPECT_TRUE(active && active->Enabled()) << after;
+    EXPECT_LE(forms::test::CompareShownWithRender(dialog, "users-group-dialog-after-add"), 2);
+    answer = 7;  // the changes are not saved
+    dialog.Unload();
+  });
+  frmUser::Default()->AddGrp();
+  x11::Settle();
+  EXPECT_FALSE(addEnabled);
+  EXPECT_NE(after, "cmdMove(0)");
+  EXPECT_NE(after, "");
+}
+
+TEST_F(KeysInRealWindows, EnterOnTheWizardsLastStepFinishes) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  ShowDockedForm(frmDBPflege::Default());
+  x11::Settle();
+  std::string onLastStep;
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    EXPECT_TRUE(Focused(wizard));
+    // Enter is Next: to the type, then to the title, typed; then to the
+    // summary, where Next is no more.
+    x11::TypeText("\r");
+    x11::Settle();
+    x11::TypeText("\r");
+    x11::Settle();
+    x11::TypeText("Keys DB\r");
+    x11::Settle();
+    EXPECT_FALSE(wizard.Control("cmdWiz", 2)->Enabled());
+    onLastStep = qvadmin::Focused(wizard);
+    EXPECT_LE(forms::test::CompareShownWithRender(wizard, "users-wizard-last-step"), 2);
+    // Enter finishes, and once more closes.
+    x11::TypeText("\r");
+    x11::Settle();
+    x11::TypeText("\r");
+    if (!x11::SettleUntil([&] { return !wizard.IsLoaded(); }, 5000)) {
+      ADD_FAILURE() << "the wizard is still open";
+      wizard.Unload();
+    }
+  });
+  frmDBPflege::Default()->AddDB();
+  x11::Settle();
+  EXPECT_EQ(onLastStep, "cmdWiz(3)");
+  EXPECT_EQ(test::Count("SELECT count(*) FROM DBList WHERE Bez = 'Keys DB'"), 1);
+}
+
+}  // namespace
+}  // namespace qvadmin
