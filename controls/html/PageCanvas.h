@@ -84,9 +84,7 @@ class PageCanvas {
     gdi::CheckFontSize(font.Size);
     Change(m_font, font);
   }
-  void SetFontName(std::string_view name) {
-    Change(m_font.Name, std::string(name));
-  }
+  void SetFontName(std::string_view name) { Change(m_font.Name, std::string(name)); }
   void SetFontSize(double points) {
     gdi::CheckFontSize(points);
     Change(m_font.Size, points);
