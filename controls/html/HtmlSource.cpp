@@ -59,6 +59,15 @@ bool ContainsTag(std::string_view text, std::string_view name) {
   return false;
 }
 
+// Whether `text` holds `find` (upper-case ASCII), its letters in either
+// case. Only ASCII letters become those letters in upper case, so the
+// text need not be converted as a whole.
+bool ContainsAnyCase(std::string_view text, std::string_view find) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::search(text.begin(), text.end(), find.begin(), find.end(),
+                     [&](char a, char b) { return upper(a) == b; }) != text.end();
+}
+
 // Every occurrence, case-sensitive. The patterns are ASCII, so the bytes of
 // the UTF-8 text can be searched directly.
 std::string ReplaceAscii(std::string_view text, std::string_view find, std::string_view with) {
@@ -156,7 +165,7 @@ std::pair<std::string, size_t> NamedReference(std::string_view text) {
 std::string WrapSource(std::string_view source) {
   std::string v(source);
   if (!ContainsTag(v, "BODY")) v = "<BODY>" + v + "</BODY>";
-  if (!Contains(Upper(v), "<HTML>")) v = "<HTML>" + v + "</HTML>";
+  if (!ContainsAnyCase(v, "<HTML>")) v = "<HTML>" + v + "</HTML>";
   return v;
 }
 

@@ -3,7 +3,9 @@
 // surface of the page's width, each text in each font once per document
 // (TextMeasures, kept by the control across its passes); the drawing pass
 // records what it draws into a display list, the measuring pass draws
-// nothing.
+// nothing. The canvas keeps its font itself and gives it to the surface
+// only to measure a text not measured before: inline tags change the font
+// far more often than a new word needs measuring.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +31,11 @@ class TextMeasures {
     uint64_t Generation = 0;  // 0: not found yet
     size_t Index = 0;
   };
-  double Width(gdi::DrawingSurface& surface, std::string_view text, Slot& slot);
-  double LineHeight(gdi::DrawingSurface& surface, Slot& slot);
+  // In `font`, which `surface` takes when something has to be measured.
+  double Width(gdi::DrawingSurface& surface, const gdi::SurfaceFont& font, std::string_view text, Slot& slot);
+  double LineHeight(gdi::DrawingSurface& surface, const gdi::SurfaceFont& font, Slot& slot);
   // From the top of a line of text down to its base line.
-  double Ascent(gdi::DrawingSurface& surface, Slot& slot);
+  double Ascent(gdi::DrawingSurface& surface, const gdi::SurfaceFont& font, Slot& slot);
   void Clear();
 
  private:
@@ -48,7 +51,7 @@ class TextMeasures {
     double BlankWidth = -1;  // " ", measured between most words
     double Ascent = -1;
   };
-  FontMeasures& For(const gdi::DrawingSurface& surface, Slot& slot);
+  FontMeasures& For(const gdi::SurfaceFont& font, Slot& slot);
 
   std::vector<FontMeasures> m_fonts;
   size_t m_last = 0;
@@ -76,31 +79,19 @@ class PageCanvas {
   // Font and colour. A font size the platform refuses raises 380 and
   // leaves the font as it was. The colour of a link's text remembers the
   // link (its element index).
-  const gdi::SurfaceFont& Font() const { return m_metrics.Font(); }
+  const gdi::SurfaceFont& Font() const { return m_font; }
   void SetFont(const gdi::SurfaceFont& font) {
-    FontChanged();
-    m_metrics.SetFont(font);
+    gdi::CheckFontSize(font.Size);
+    Change(m_font, font);
   }
-  void SetFontName(std::string_view name) {
-    FontChanged();
-    m_metrics.SetFontName(name);
-  }
+  void SetFontName(std::string_view name) { Change(m_font.Name, std::string(name)); }
   void SetFontSize(double points) {
-    FontChanged();
-    m_metrics.SetFontSize(points);
+    gdi::CheckFontSize(points);
+    Change(m_font.Size, points);
   }
-  void SetFontBold(bool value) {
-    FontChanged();
-    m_metrics.SetFontBold(value);
-  }
-  void SetFontItalic(bool value) {
-    FontChanged();
-    m_metrics.SetFontItalic(value);
-  }
-  void SetFontUnderline(bool value) {
-    FontChanged();
-    m_metrics.SetFontUnderline(value);
-  }
+  void SetFontBold(bool value) { Change(m_font.Bold, value); }
+  void SetFontItalic(bool value) { Change(m_font.Italic, value); }
+  void SetFontUnderline(bool value) { Change(m_font.Underline, value); }
   uint32_t ForeColor() const { return m_foreColor; }
   int32_t ColorLink() const { return m_colorLink; }
   void SetForeColor(uint32_t color, int32_t link = PageDisplayList::kNoLink) {
@@ -129,9 +120,17 @@ class PageCanvas {
   void PaintPicture(const com::StdPicturePtr& picture, int64_t x, int64_t y, int64_t width, int64_t height);
 
  private:
-  void FontChanged() { m_slot = {}; }
+  // A part of the font takes a new value; the measures of another font
+  // are looked up anew.
+  template <typename T>
+  void Change(T& part, T value) {
+    if (part == value) return;
+    part = std::move(value);
+    m_slot = {};
+  }
 
   gdi::DrawingSurface& m_metrics;
+  gdi::SurfaceFont m_font;
   TextMeasures& m_measures;
   TextMeasures::Slot m_slot;  // of the current font
   PageDisplayList* m_record;

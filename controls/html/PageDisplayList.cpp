@@ -191,7 +191,9 @@ void PageDisplayList::DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t 
     case Kind::Text: {
       const gdi::SurfaceFont& font = m_fonts[static_cast<size_t>(op.Font)];
       if (!(target.Font() == font)) target.SetFont(font);
-      target.SetForeColor(op.Color);
+      // Each drawing starts by giving the target the page colour, which
+      // also sets its text colour anew: an unchanged colour stays set.
+      if (target.ForeColor() != op.Color) target.SetForeColor(op.Color);
       // Straight onto the target's device context, in its font and colour:
       // a text of one line at a pixel position (the pen is not needed after it).
       const gdi::HDC hdc = target.hDC();
@@ -225,12 +227,17 @@ void PageDisplayList::Draw(gdi::DrawingSurface& target, int64_t left, int64_t to
                            int64_t pageHeight) const {
   DrawBackground(target, left, top, pageWidth, pageHeight);
   const PageBox shown{left, top, left + target.PixelWidth(), top + target.PixelHeight()};
-  // Fills first, then everything else, each in the order it was drawn.
-  for (const bool fills : {true, false}) {
-    for (const Op& op : m_ops) {
-      if ((op.What == Kind::Fill) == fills && op.Bounds.Intersects(shown)) DrawOp(target, op, left, top);
-    }
+  // Fills first, then everything else, each in the order it was drawn:
+  // one walk through the list finds both.
+  std::vector<const Op*> others;
+  for (const Op& op : m_ops) {
+    if (!op.Bounds.Intersects(shown)) continue;
+    if (op.What == Kind::Fill)
+      DrawOp(target, op, left, top);
+    else
+      others.push_back(&op);
   }
+  for (const Op* op : others) DrawOp(target, *op, left, top);
 }
 
 std::vector<PageDisplayList::Item> PageDisplayList::Items() const {

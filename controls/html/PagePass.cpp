@@ -26,6 +26,11 @@ int32_t Store(Long value) {
 }
 
 Long RoundLong(double value) {
+  // Most lengths are whole pixels already.
+  if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+    const Long whole = static_cast<Long>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
   const double r = std::nearbyint(value);  // the default rounding: to nearest, halves to even
   if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) rt::Raise(errOverflow);
   return static_cast<Long>(r);

@@ -19,8 +19,11 @@ namespace et = htmlElementType;
 const std::string kNbsp(kNoBreakBlank);
 
 bool IsBlankWord(const std::string& word) { return word.find_first_not_of(' ') == std::string::npos; }
-std::string Shown(const std::string& word) {
-  return word.find(kNbsp) == std::string::npos ? word : rt::Replace(word, kNbsp, " ");
+// The word as drawn: an "&nbsp;" as its blank (in `buffer` when it has one).
+std::string_view Shown(const std::string& word, std::string& buffer) {
+  if (word.find(kNbsp) == std::string::npos) return word;
+  buffer = rt::Replace(word, kNbsp, " ");
+  return buffer;
 }
 
 // One line of a run: where it starts and ends (element and word), the
@@ -168,8 +171,9 @@ Long PagePass::FollowingTextWidth(int first, Long room) {
         blank = blank || k > 0 || !e.NoBlankBefore;
         const std::string& w = e.Words[k];
         if (IsBlankWord(w)) continue;
+        std::string buffer;
         const Long next =
-            width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w)));
+            width + (blank ? RoundLong(m_page.TextWidth(" ")) : 0) + RoundLong(m_page.TextWidth(Shown(w, buffer)));
         if (next >= room) return;
         width = next;
         blank = false;
@@ -240,7 +244,8 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           // blank before any later word counts in whether it fits.
           const bool prefix = (!lineEmpty || afterSomething) && !endsBlank && !(word == 0 && e.NoBlankBefore);
           // The word as drawn (an "&nbsp;" as its blank), after its blank.
-          const Long shown = RoundLong(m_page.TextWidth(Shown(w)));
+          std::string buffer;
+          const Long shown = RoundLong(m_page.TextWidth(Shown(w, buffer)));
           const Long width = (prefix ? blankWidth() : 0) + shown;
           // The first word of a line is always taken, however long, unless
           // the run continues a line that something else already fills.
@@ -412,7 +417,8 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
               m_page.SetFontUnderline(m_settings.UnderlineLinks);
               m_linkPending = false;
             }
-            m_page.Print(Shown(w));
+            std::string buffer;
+            m_page.Print(Shown(w, buffer));
             blankEmitted = false;
             m_underlinePending = false;
             lineStarted = true;

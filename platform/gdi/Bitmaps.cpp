@@ -177,7 +177,7 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     const uint32_t* in = copy.empty() ? source.Row(from.top + sy) + from.left : copy.data() + static_cast<size_t>(sy) * columns;
     uint32_t* out = target.Row(ty) + area.left;
     if (rop == SRCCOPY) {
-      for (int i = 0; i < columns; ++i) out[i] = 0xFF000000u | (in[i] & 0xFFFFFFu);
+      CopyOpaque(out, in, static_cast<size_t>(columns));
     } else {
       for (int i = 0; i < columns; ++i) out[i] = 0xFF000000u | (Rop(rop, in[i], out[i]) & 0xFFFFFFu);
     }

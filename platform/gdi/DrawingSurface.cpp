@@ -19,12 +19,6 @@ namespace {
 
 constexpr size_t kCachedFonts = 8;
 
-// Font sizes the platform takes, in points; others are an invalid
-// property value.
-void CheckFontSize(double points) {
-  if (!(points > 0 && points <= 2160)) rt::Raise(380, "Font", "Invalid property value");
-}
-
 // Twips in one unit of each fixed scale mode (x, y).
 double TwipsPerUnit(int mode, bool vertical) {
   switch (mode) {
@@ -64,6 +58,12 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 }  // namespace
+
+// Font sizes the platform takes, in points; others are an invalid
+// property value.
+void CheckFontSize(double points) {
+  if (!(points > 0 && points <= 2160)) rt::Raise(380, "Font", "Invalid property value");
+}
 
 LOGFONT ToLogFont(const SurfaceFont& font) {
   LOGFONT lf;

@@ -64,6 +64,8 @@ struct SurfaceFont {
 };
 // The LOGFONT a surface font stands for (height in pixels at 96 dpi).
 LOGFONT ToLogFont(const SurfaceFont& font);
+// Raises 380 for a font size (points) the platform does not take.
+void CheckFontSize(double points);
 
 // The B and BF options of Line.
 enum class LineBox { None, Box, BoxFilled };

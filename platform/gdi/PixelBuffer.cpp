@@ -28,14 +28,31 @@ RECT Normalized(const RECT& r) noexcept {
               std::max(r.top, r.bottom)};
 }
 
+void FillRun(uint32_t* out, size_t count, uint32_t pixel) noexcept {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (size_t k = 0; k < 8; ++k) out[i + k] = pixel;
+  }
+  for (; i < count; ++i) out[i] = pixel;
+}
+
+void CopyOpaque(uint32_t* __restrict out, const uint32_t* __restrict in, size_t count) noexcept {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (size_t k = 0; k < 8; ++k) out[i + k] = in[i + k] | 0xFF000000u;
+  }
+  for (; i < count; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
 void FillPixels(PixelBuffer& target, const RECT& clip, RECT rect, uint32_t pixel) {
   RECT r = Intersect(Intersect(rect, clip), target.Bounds());
   if (IsEmptyRect(r)) return;
+  const size_t width = static_cast<size_t>(r.right - r.left);
   if (r.left == 0 && r.right == target.width) {  // whole rows lie side by side
-    std::fill(target.Row(r.top), target.Row(r.bottom - 1) + target.width, pixel);
+    FillRun(target.Row(r.top), width * static_cast<size_t>(r.bottom - r.top), pixel);
     return;
   }
-  for (int y = r.top; y < r.bottom; ++y) std::fill(target.Row(y) + r.left, target.Row(y) + r.right, pixel);
+  for (int y = r.top; y < r.bottom; ++y) FillRun(target.Row(y) + r.left, width, pixel);
 }
 
 }  // namespace gdi::detail

@@ -42,6 +42,11 @@ RECT Intersect(const RECT& a, const RECT& b) noexcept;
 inline bool IsEmptyRect(const RECT& r) noexcept { return r.right <= r.left || r.bottom <= r.top; }
 RECT Normalized(const RECT& r) noexcept;
 
+// Runs of pixels, eight at a time, which the compiler turns into vector
+// instructions: `count` pixels set to `pixel`, or copied from `in` (not
+// overlapping `out`) and made opaque.
+void FillRun(uint32_t* out, size_t count, uint32_t pixel) noexcept;
+void CopyOpaque(uint32_t* __restrict out, const uint32_t* __restrict in, size_t count) noexcept;
 // Fills a rectangle (clipped) with an opaque colour.
 void FillPixels(PixelBuffer& target, const RECT& clip, RECT rect, uint32_t pixel);
 // Draws `src` over `dst` through alpha ("over"); both premultiplied.

@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
   const double theirs = recorder.millis["LitehtmlRealFonts"];
   const double hover = recorder.millis["HoverRealFonts"] / 2;
   std::printf("\nReal fonts, the %zu-byte page at %d x %d:\n", RealPage().size(), kRealWidth, kRealHeight);
-  std::printf("  parse, lay out and draw: ours %.1f ms, litehtml %.1f ms: litehtml takes %.2fx as long (goal 2x)\n",
+  std::printf("  parse, lay out and draw: ours %.1f ms, litehtml %.1f ms: litehtml takes %.2fx as long (goal 3x)\n",
               ours, theirs, ours > 0 ? theirs / ours : 0.0);
   std::printf("  hover onto a link and off: %.2f ms per move (goal at most 16 ms)\n", hover);
   MemoryReport();
