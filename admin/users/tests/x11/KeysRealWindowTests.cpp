@@ -154,11 +154,11 @@ TEST_F(KeysInRealWindows, AddDisabledByItsOwnMovePassesTheFocusOn) {
     }
     const gdi::RECT rect = available->RowRect(row);
     x11::Click(dialog.hWnd(), InForm(dialog, *available, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-    x11::Settle();
+    EXPECT_TRUE(x11::SettleUntil([&] { return available->RowSelected(row); })) << "the click chose no row";
     // Alt+A: Add takes the focus and moves the user; with nothing chosen
     // any more it is disabled, and the focus goes on.
     x11::TapKeyWith(XK_Alt_L, XK_a);
-    x11::Settle();
+    x11::SettleUntil([&] { return !dialog.Control("cmdMove", 0)->Enabled(); });
     addEnabled = dialog.Control("cmdMove", 0)->Enabled();
     after = qvadmin::Focused(dialog);
     const com::ControlPtr active = dialog.ActiveControl();
