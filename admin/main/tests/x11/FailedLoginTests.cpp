@@ -46,16 +46,6 @@ class FailedLogin : public test::RealWindowSession {
     x11::Click(frmMDI::Default()->hWnd(), point);
     x11::Settle();
   }
-  // Clicks a tool of a command bar of the main window.
-  static void ClickTool(const char* bar, const char* key) {
-    const std::shared_ptr<forms::DockStudio> dock = frmMDI::Default()->Dock();
-    const gdi::RECT tool = dock->ToolRect(bar, key);
-    win::POINT point{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2};
-    win::ClientToScreen(dock->hWnd(), &point);
-    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
-    x11::Click(frmMDI::Default()->hWnd(), point);
-    x11::Settle();
-  }
   // Replaces the text of the box with the keyboard focus as a user does:
   // to its end, everything deleted, the text typed.
   static void TypeOver(const std::string& shown, const std::string& text) {

@@ -7,13 +7,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../../../../sql/tests/ScriptServer.h"
 #include "core/SessionState.h"
 #include "forms/Form.h"
 #include "forms/Responder.h"
+#include "forms/docking/DockStudio.h"
 #include "gdi/FontBackend.h"
+#include "main/frmMDI.h"
+#include "win/Window.h"
+#include "win/X11Testing.h"
 
 namespace qvadmin::test {
 
@@ -52,6 +57,17 @@ class RealWindowSession : public sqltest::QVaultTest {
     forms::Responders::Clear();
     std::filesystem::remove_all(registry);
     sqltest::QVaultTest::TearDown();
+  }
+
+  // Clicks a tool of a command bar of the main window, as a user does.
+  static void ClickTool(const char* bar, const char* key) {
+    const std::shared_ptr<forms::DockStudio> dock = frmMDI::Default()->Dock();
+    const gdi::RECT tool = dock->ToolRect(bar, key);
+    win::POINT point{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2};
+    win::ClientToScreen(dock->hWnd(), &point);
+    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
+    win::x11test::Click(frmMDI::Default()->hWnd(), point);
+    win::x11test::Settle();
   }
 
   std::filesystem::path registry;

@@ -69,15 +69,6 @@ class UpdateThenImport : public test::RealWindowSession {
     fs::remove_all(updates);
     test::RealWindowSession::TearDown();
   }
-  static void ClickTool(const char* bar, const char* key) {
-    const std::shared_ptr<forms::DockStudio> dock = frmMDI::Default()->Dock();
-    const gdi::RECT tool = dock->ToolRect(bar, key);
-    win::POINT point{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2};
-    win::ClientToScreen(dock->hWnd(), &point);
-    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
-    x11::Click(frmMDI::Default()->hWnd(), point);
-    x11::Settle();
-  }
 
   fs::path updates;
 };
