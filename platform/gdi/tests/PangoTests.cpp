@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -265,60 +266,26 @@ TEST_F(PangoTest, LettersOfAWordAreEvenlySpaced) {
   }
 }
 
-// What is drawn agrees with what is measured: the ink of a text in the
-// interface faces stays inside the width GetTextExtentPoint32A gives it,
-// whatever pixels its glyphs were moved to, so labels sized to their text
-// and words set side by side neither clip nor touch.
-TEST_F(PangoTest, DrawnTextStaysInsideItsMeasuredWidth) {
-  for (const char* face : {"MS Sans Serif", "Tahoma", "Arial", "Verdana"}) {
-    for (double points : {8.25, 10.0, 12.0}) {
-      for (bool bold : {false, true}) {
-        OwnedFont font(CreatePointFont(face, points, bold));
-        for (const char* text : {"Quorvelle", "Passw", "Update-Server", "Check for updates", "Willkommen", "WAVY",
-                                 "effort 7", "Description:", "ill", "x"}) {
-          OwnedDC dc(CreateSurfaceDC(300, 40));
-          SelectObject(dc.Get(), font.Get());
-          SetTextColor(dc.Get(), RGB(0, 0, 0));
-          SIZE size{};
-          GetTextExtentPoint32A(dc.Get(), text, -1, &size);
-          TextOutA(dc.Get(), 10, 2, text, -1);
-          int right = -1;
-          for (int x = 0; x < 300; ++x)
-            for (int y = 0; y < 40; ++y)
-              if (GetRValue(GetPixel(dc.Get(), x, y)) < 160) right = x;
-          EXPECT_LE(right, 10 + size.cx - 1) << face << " " << points << (bold ? " bold \"" : " \"") << text << "\"";
-        }
-      }
-    }
-  }
-}
-
-// Names may hold control characters and emoji: they measure as wide as
-// they are drawn, so the next text set after them starts clear of them.
-TEST_F(PangoTest, ControlCharactersAndEmojiStayInsideTheirMeasuredWidth) {
-  const char* texts[] = {"Ann\001e",
-                         "Tab\there",
-                         "Bell\x07\x1b\x7f",
-                         "line\r\nbreak",
-                         "Smile \xF0\x9F\x98\x80",
-                         "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD thumbs",
-                         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family",
-                         "\xE2\x9D\xA4\xEF\xB8\x8F heart",
-                         "zero\xE2\x80\x8Bwidth\xC2\x85next"};
-  for (const char* face : {"MS Sans Serif", "Tahoma", "Arial"}) {
-    for (double points : {8.25, 9.75, 12.0}) {
+// Draws each text in each face, size and weight at x = 10 and expects its
+// ink (any channel darker than 160, so coloured emoji count) to end inside
+// the width GetTextExtentPoint32A gives it.
+void ExpectInkInsideMeasuredWidth(std::initializer_list<const char*> faces, std::initializer_list<double> sizes,
+                                  std::initializer_list<const char*> texts) {
+  constexpr int kWidth = 400, kHeight = 40;
+  for (const char* face : faces) {
+    for (double points : sizes) {
       for (bool bold : {false, true}) {
         OwnedFont font(CreatePointFont(face, points, bold));
         for (const char* text : texts) {
-          OwnedDC dc(CreateSurfaceDC(400, 40));
+          OwnedDC dc(CreateSurfaceDC(kWidth, kHeight));
           SelectObject(dc.Get(), font.Get());
           SetTextColor(dc.Get(), RGB(0, 0, 0));
           SIZE size{};
           GetTextExtentPoint32A(dc.Get(), text, -1, &size);
           TextOutA(dc.Get(), 10, 2, text, -1);
           int right = -1;
-          for (int x = 0; x < 400; ++x)
-            for (int y = 0; y < 40; ++y) {
+          for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y) {
               const COLORREF c = GetPixel(dc.Get(), x, y);
               if (std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) < 160) right = x;
             }
@@ -327,6 +294,26 @@ TEST_F(PangoTest, ControlCharactersAndEmojiStayInsideTheirMeasuredWidth) {
       }
     }
   }
+}
+
+// What is drawn agrees with what is measured: the ink of a text in the
+// interface faces stays inside the width GetTextExtentPoint32A gives it,
+// whatever pixels its glyphs were moved to, so labels sized to their text
+// and words set side by side neither clip nor touch.
+TEST_F(PangoTest, DrawnTextStaysInsideItsMeasuredWidth) {
+  ExpectInkInsideMeasuredWidth({"MS Sans Serif", "Tahoma", "Arial", "Verdana"}, {8.25, 10.0, 12.0},
+                               {"Quorvelle", "Passw", "Update-Server", "Check for updates", "Willkommen", "WAVY",
+                                "effort 7", "Description:", "ill", "x"});
+}
+
+// Names may hold control characters and emoji: they measure as wide as
+// they are drawn, so the next text set after them starts clear of them.
+TEST_F(PangoTest, ControlCharactersAndEmojiStayInsideTheirMeasuredWidth) {
+  ExpectInkInsideMeasuredWidth({"MS Sans Serif", "Tahoma", "Arial"}, {8.25, 9.75, 12.0},
+                               {"Ann\001e", "Tab\there", "Bell\x07\x1b\x7f", "line\r\nbreak", "Smile \xF0\x9F\x98\x80",
+                                "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD thumbs",
+                                "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 family",
+                                "\xE2\x9D\xA4\xEF\xB8\x8F heart", "zero\xE2\x80\x8Bwidth\xC2\x85next"});
 }
 
 }  // namespace
