@@ -17,6 +17,7 @@
 #include "forms/docking/DockStudio.h"
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
+#include "main/tests/SessionTest.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
 
@@ -41,6 +42,9 @@ class RealWindowSession : public sqltest::QVaultTest {
     sqltest::QVaultTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     gdi::UsePangoMetrics();
+    // The private server's random port and password can make a login's
+    // access line break when scrambled: spell the server so that it keeps.
+    SpellTheServerSoTheLoginsKeep();
     registry = std::filesystem::temp_directory_path() / ("qvadmin-x11-reg-" + std::to_string(::getpid()));
     std::filesystem::remove_all(registry);
     ::setenv("QV_REGISTRY_DIR", registry.c_str(), 1);
