@@ -67,7 +67,8 @@ bool TellSettingsProblems() {
   if (!notice.text.empty()) {
     // Information: a run without a display goes on with what was kept.
     PlainMsgBox(notice.text, forms::vbExclamation, notice.title);
-    LinesForLog.push_back(notice.title + ": " + OneLine(notice.text));
+    // (A silent run's box went into the log already.)
+    if (!IsSilent) LinesForLog.push_back(notice.title + ": " + OneLine(notice.text));
   }
   return notice.unreadable;
 }
@@ -75,6 +76,13 @@ bool TellSettingsProblems() {
 int32_t TodayDayNumber() { return static_cast<int32_t>(rt::Today().days); }
 
 int32_t PlainMsgBox(const std::string& prompt, int32_t buttons, const std::string& title) {
+  // A silent run has nobody to answer a box: it would wait for ever.
+  if (IsSilent) {
+    TellOnErrorOutput(title, prompt);
+    LinesForLog.push_back(title + ": " + OneLine(prompt));
+    const std::vector<int32_t> offered = forms::MsgBoxButtons(buttons);
+    return offered.empty() ? 0 : offered.front();
+  }
   try {
     return forms::MsgBox(prompt, buttons, title);
   } catch (const rt::Error& error) {

@@ -28,7 +28,8 @@ inline bool IsEnglish = false;
 inline std::string PagePrefix;
 inline bool IsSilent = false;
 inline bool IsAdminMode = false;
-// GetTempDir & "QVVerscout/", always with the closing separator.
+// The user's own folder below GetTempDir (PrivateTempRoot) & "QVVerscout/",
+// always with the closing separator.
 inline std::string TempFolder;
 // "AktUpdDir" without a closing separator.
 inline std::string UpdateFolder;
@@ -37,7 +38,8 @@ inline bool UpdateLoaded = false;
 inline std::shared_ptr<kvctl2::cRegSettings> Settings;
 inline std::shared_ptr<kvctl2::cMyTools> Tools;
 // Held from the start until the temporary folder is cleared at the end:
-// every run shares that folder, so only one assistant runs at a time.
+// every run of a user shares that folder, so only one assistant of a user
+// runs at a time (the lock lies in the user's own folder beside it).
 inline std::unique_ptr<shell::InstanceLock> RunLock;
 // The thread mouse hook of the update window, installed while it is loaded.
 inline win::OwnedHook MouseHook;
@@ -73,10 +75,11 @@ inline std::vector<std::string> LinesForLog;
 // The day number of today (days since 30 December 1899), for the date values.
 int32_t TodayDayNumber();
 
-// The system's plain message box, shown in every mode. Without a display
-// nobody can answer it: its title and text go to the standard error
-// output (TellOnErrorOutput), and the run goes on as if the box's first
-// button was chosen.
+// The system's plain message box of the window modes. In the silent modes,
+// and without a display, nobody can answer it: its title and text go to
+// the standard error output (TellOnErrorOutput), in the silent modes to the
+// log too (LinesForLog), and the run goes on as if the box's first button
+// was chosen.
 int32_t PlainMsgBox(const std::string& prompt, int32_t buttons, const std::string& title);
 // Writes a message as one line on the standard error output:
 // "Verscout: " & title & ": " & the text, its lines joined by blanks.

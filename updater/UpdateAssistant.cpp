@@ -184,7 +184,9 @@ void UpdateAssistant::Call(const std::string& url, const std::function<void(clsD
   });
   const bool ok = rt::ResumeNext([&] { call(*download); });
   Downloading = false;
-  if (ok && !download->LastFailure().empty()) Log("Download " + url + ": " + download->LastFailure());
+  m_lastFailure = ok ? download->LastFailure() : std::string();
+  m_lastProxyProblem = ok ? download->LastProxyProblem() : std::string();
+  if (!m_lastFailure.empty()) Log("Download " + url + ": " + m_lastFailure);
   if (CancelRequested && !m_closing) {
     CancelRequested = false;
     Close();
@@ -199,6 +201,9 @@ std::string UpdateAssistant::Transfer(const std::string& url, int32_t bytes) {
 }
 
 void UpdateAssistant::cmdClose_Click() {
+  // A transfer ended by the user is said in the log, as every other end of one.
+  if (Downloading && !CancelRequested) Log(m_downloadPass ? "Close: the download is cancelled, nothing is copied"
+                                                          : "Close: the update check is cancelled");
   CancelRequested = true;
   if (!Downloading) {
     CancelRequested = false;

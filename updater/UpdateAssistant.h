@@ -89,6 +89,9 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
     NotWritten,  // whole, but the temporary folder refused it
   };
   FetchResult Fetch(const std::string& name);
+  // A silent check that failed: the reason and the result go into the
+  // log, and the run ends (never told as "no update").
+  void EndFailedCheck(const std::string& reason);
 
   // Unloads the window once.
   void Close();
@@ -124,6 +127,12 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   bool m_checking = false;
   bool m_downloadPass = false;
   RenameFile m_renameFile = SystemRename;
+  // Why the last call of the download object failed ("" when it did not).
+  std::string m_lastFailure;
+  // The window's sentence when that call failed at the proxy ("" else).
+  std::string m_lastProxyProblem;
+  // Why the server's version file of the last check is none ("" when valid).
+  std::string m_versionProblem;
 };
 
 }  // namespace verscout

@@ -13,6 +13,26 @@
 
 namespace verscout {
 
+namespace {
+
+// Why a text is no version file, in a few words for the status list and
+// the log.
+std::string VersionFileProblem(const std::string& text) {
+  if (text.empty()) return "the server's version file is empty";
+  // Two-byte text: its byte order mark, or the zero bytes of its Latin letters.
+  if (text.starts_with("\xC3\xBF\xC3\xBE") || text.starts_with("\xC3\xBE\xC3\xBF") ||
+      text.find('\0') != std::string::npos) {
+    return "the server's version file is UTF-16 text, not the expected single-byte text";
+  }
+  if (rt::InStr(1, text, "<html", rt::CompareMethod::Text) > 0 ||
+      rt::InStr(1, text, "<!doctype", rt::CompareMethod::Text) > 0) {
+    return "the server answered with a web page instead of the version file (a network's login page?)";
+  }
+  return "the server's version file holds no version (its third field) or no \"|QV\"";
+}
+
+}  // namespace
+
 void UpdateAssistant::UpdateSuche() {
   if (m_closing || IsBusy()) return;
   const std::shared_ptr<UpdateAssistant> self = shared_from_this();
@@ -28,9 +48,10 @@ void UpdateAssistant::UpdateSuche() {
   const FetchResult fetched = Fetch("ver.txt");
   if (m_closing) return;
   if (fetched != FetchResult::Fetched) {
+    const std::string reason = m_lastFailure;
+    const std::string proxyProblem = m_lastProxyProblem;
     if (IsSilent) {
-      Log("UpdateCheck: the server's version file did not arrive");
-      ShowResultAndEnd(false);
+      EndFailedCheck("the server's version file did not arrive" + (reason.empty() ? "" : " (" + reason + ")"));
       return;
     }
     // A version file that arrived cut short or too long says nothing about
@@ -39,6 +60,8 @@ void UpdateAssistant::UpdateSuche() {
     if (m_closing) return;
     m_window.Beep();
     m_window.SetStatusColor(0x80);
+    // Why the version file did not come, below the server's error lines.
+    if (!reason.empty()) m_window.AddStatusLine(reason);
     if (probe) {
       m_window.SetStatusText(
           Text("Maintenance work, please try again later.", "Wartungsarbeiten, bitte versuchen Sie es später noch einmal."));
@@ -50,7 +73,9 @@ void UpdateAssistant::UpdateSuche() {
       // The status line of a file that could not be written stays; the
       // others say the connection failed.
       m_window.SetStatusListColor(0xC0);
-      if (fetched != FetchResult::NotWritten) {
+      if (!proxyProblem.empty()) {
+        m_window.SetStatusText(proxyProblem);
+      } else if (fetched != FetchResult::NotWritten) {
         m_window.SetStatusText(Text("Please check your Internet connection and try again.",
                                     "Überprüfen Sie Ihre Internetverbindung und versuchen Sie es noch einmal."));
       }
@@ -66,7 +91,26 @@ void UpdateAssistant::UpdateSuche() {
   m_window.AddStatusLine("Logout...");
   SetHourglass(false);
   m_window.ShowFileAnimation(false);
-  if (IsUpdate()) {
+  const bool update = IsUpdate();
+  if (!m_versionProblem.empty()) {
+    // A file that is no version file (a network's login page, another
+    // encoding, nothing) says nothing about updates: the check failed.
+    if (IsSilent) {
+      EndFailedCheck(m_versionProblem);
+      return;
+    }
+    m_window.Beep();
+    m_window.SetStatusColor(0x80);
+    m_window.SetStatusListColor(0xC0);
+    m_window.SetStatusText(Text("The update check failed: the server's version file is not valid.",
+                                "Die Suche nach Updates ist fehlgeschlagen: Die Versionsdatei des Servers ist "
+                                "ungültig."));
+    m_window.AddStatusLine(m_versionProblem);
+    m_window.ShowBrowser(false);
+    m_window.EnableLink(2);
+    return;
+  }
+  if (update) {
     if (IsSilent) {
       ShowResultAndEnd(true);
     } else {
@@ -81,6 +125,12 @@ void UpdateAssistant::UpdateSuche() {
       m_window.ShowBrowser(true);
     }
   }
+}
+
+void UpdateAssistant::EndFailedCheck(const std::string& reason) {
+  Log("UpdateCheck failed: " + reason);
+  Log("Result: The update check failed!");
+  Close();
 }
 
 bool UpdateAssistant::FetchServerFile(const std::string& name) { return Fetch(name) == FetchResult::Fetched; }
@@ -115,6 +165,7 @@ UpdateAssistant::FetchResult UpdateAssistant::Fetch(const std::string& name) {
 bool UpdateAssistant::IsUpdate() {
   const std::string text = ReadTextFile(TempFolder + "ver.txt");
   UpdateState = 0;
+  m_versionProblem.clear();
   const double serverVersion = Val(qvadmin::GetToken(text, 3, "|"));
   const bool valid = serverVersion >= 1 && text.find("|QV") != std::string::npos;
   if (valid && serverVersion != LocalVersion) {
@@ -126,10 +177,7 @@ bool UpdateAssistant::IsUpdate() {
   }
   if (!valid) {
     Log("Error at Remote-ver: online-ver 0");
-    PlainMsgBox(Text("Error during reading process:", "Fehler bei Lesevorgang:") + std::string("\r\n\r\n") +
-                    TempFolder + "ver.txt",
-                forms::vbCritical | forms::vbSystemModal | forms::vbMsgBoxSetForeground,
-                Text("The remote version file is not readable.", "Die Remote-Versionsdatei ist nicht lesbar."));
+    m_versionProblem = VersionFileProblem(text);
   }
   return UpdateState > 0;
 }

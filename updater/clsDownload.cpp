@@ -1,6 +1,8 @@
 #include "clsDownload.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "Global.h"
@@ -15,6 +17,8 @@ namespace verscout {
 namespace {
 
 constexpr uint32_t kQueryBufferSize = 1024;
+// The length a body in chunks is read against: more than any body.
+constexpr size_t kUnknownLength = std::numeric_limits<size_t>::max() - 1;
 
 // Byte position of `lowerNeedle` in `text` with ASCII letters compared
 // without regard to case (the header block holds NUL separators).
@@ -26,26 +30,50 @@ size_t FindNoCase(const std::string& text, std::string_view lowerNeedle) {
   return lower.find(lowerNeedle);
 }
 
-// The log's words for a reason of the internet layer.
-std::string ReasonText(uint32_t reason) {
-  static const std::pair<uint32_t, const char*> texts[] = {
-      {inet::ERROR_INTERNET_NAME_NOT_RESOLVED, "the server's name is not known"},
-      {inet::ERROR_INTERNET_CANNOT_CONNECT, "the server cannot be reached"},
-      {inet::ERROR_INTERNET_TIMEOUT, "the server does not answer in time"},
-      {inet::ERROR_INTERNET_CONNECTION_RESET, "the connection was broken off"},
-      {inet::ERROR_HTTP_INVALID_SERVER_RESPONSE, "the server's answer is not HTTP"},
-      {inet::ERROR_HTTP_REDIRECT_FAILED, "the server redirects in a loop"},
-      {inet::ERROR_HTTP_HEADERS_TOO_LARGE, "the server's header is too large"},
-  };
-  for (const auto& [number, text] : texts) {
-    if (number == reason) return text;
+// The log's words for a reason of the internet layer, for a transfer
+// that was asked for `address` (with "http://").
+std::string ReasonText(uint32_t reason, const std::string& address) {
+  const inet::FailureDetail& detail = inet::LastFailureDetail();
+  const std::string at = detail.address.empty() ? address : detail.address;
+  // Where a redirect led elsewhere, the address it led to is named.
+  const std::string where = at != address ? " (redirected to " + at + ")" : "";
+  switch (reason) {
+    case inet::ERROR_INTERNET_NAME_NOT_RESOLVED:
+      return "the server's name is not known" + where;
+    case inet::ERROR_INTERNET_CANNOT_CONNECT:
+      return "the server cannot be reached" + where;
+    case inet::ERROR_INTERNET_PROXY_UNREACHABLE:
+      return "the proxy " + detail.proxy + " cannot be reached";
+    case inet::ERROR_INTERNET_TIMEOUT:
+      return "the server does not answer in time" + where;
+    case inet::ERROR_INTERNET_CONNECTION_RESET:
+      return "the connection was broken off" + where;
+    case inet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
+      return "the server's answer is not HTTP" + where;
+    case inet::ERROR_HTTP_REDIRECT_FAILED:
+      return "the server redirects in a loop";
+    case inet::ERROR_HTTP_HEADERS_TOO_LARGE:
+      return "the server's header is too large" + where;
+    case inet::ERROR_INTERNET_SEC_CERT_ERRORS:
+      return "the certificate of " + at + " is not trusted" + (at != address ? " (a redirect from " + address + ")" : "");
+    case inet::ERROR_INTERNET_SECURE_FAILURE:
+      return "no secure connection could be made with " + at;
+    case inet::ERROR_INTERNET_INVALID_URL:
+      return "the address " + at + " is not valid";
+    case inet::ERROR_INTERNET_UNRECOGNIZED_SCHEME:
+      return "the address " + at + " is of a kind that cannot be fetched";
+    case inet::ERROR_INTERNET_TRANSFER_FAILED:
+      return "the transfer failed: " + detail.words + where;
+    case inet::ERROR_INTERNET_INTERNAL_ERROR:
+      return "the transfer could not be started (out of memory?)";
+    case inet::ERROR_INTERNET_TRANSFER_TOO_SLOW: {
+      const inet::SpeedFloor floor = inet::CurrentSpeedFloor();
+      return "the transfer stays below " + std::to_string(floor.bytesPerSecond) + " bytes per second over " +
+             std::to_string(floor.seconds) + " seconds";
+    }
+    default:
+      return "the internet layer fails with its error " + std::to_string(reason);
   }
-  if (reason == inet::ERROR_INTERNET_TRANSFER_TOO_SLOW) {
-    const inet::SpeedFloor floor = inet::CurrentSpeedFloor();
-    return "the transfer stays below " + std::to_string(floor.bytesPerSecond) + " bytes per second over " +
-           std::to_string(floor.seconds) + " seconds";
-  }
-  return "no answer (error " + std::to_string(reason) + ")";
 }
 
 }  // namespace
@@ -68,9 +96,13 @@ void clsDownload::Fail(std::string reason) {
 void clsDownload::FailWith(uint32_t reason) {
   if (reason == inet::ERROR_INTERNET_OPERATION_CANCELLED) {
     m_cancel = true;
-  } else {
-    Fail(ReasonText(reason));
+    return;
   }
+  if (reason == inet::ERROR_INTERNET_PROXY_UNREACHABLE && m_proxyProblem.empty()) {
+    const std::string proxy = inet::LastFailureDetail().proxy;
+    m_proxyProblem = rt::Replace(Text("The proxy %s cannot be reached.", "Der Proxy %s ist nicht erreichbar."), "%s", proxy);
+  }
+  Fail(ReasonText(reason, m_address));
 }
 
 void clsDownload::AddErrorLine(const char* english, const char* german) {
@@ -100,7 +132,7 @@ std::string clsDownload::Downloadfile(std::string url, int32_t Bytes, const std:
   if (!Open(std::move(url), Bytes, Useragent, answer)) return answer;
   // The room grows with the bytes that arrive, so an announced size alone
   // never takes memory.
-  const size_t announced = static_cast<size_t>(m_contentLength);
+  const size_t announced = m_lengthUnknown ? kUnknownLength : static_cast<size_t>(m_contentLength);
   std::string body;
   rt::ReserveLarge(body, std::min(announced, kReserveCeiling) + 1);
   const size_t received = Receive(Bytes, [&](std::string_view bytes) {
@@ -127,12 +159,15 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   if (rt::StrComp(rt::Left(url, 7), "http://", rt::CompareMethod::Text) == 0) url = url.substr(7);
   CloseHandles();
   m_contentLength = 0;
+  m_lengthUnknown = false;
   m_cancel = false;
   m_lastBodyComplete = false;
   m_lastTransferBroken = false;
   m_bodyRefused = false;
   m_bodyIsFile = false;
   m_failure.clear();
+  m_proxyProblem.clear();
+  m_address = "http://" + url;
 
   if (Bytes < 0) rt::Raise(rt::errInvalidProcedureCall);
   win::DoEvents();
@@ -145,55 +180,53 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   const std::string host = url.substr(0, slash);
   m_connection = inet::InternetConnectA(m_internet, host, inet::INTERNET_DEFAULT_HTTP_PORT, "", "",
                                         inet::INTERNET_SERVICE_HTTP, 0, 0);
-  if (inet::ToInt(m_connection) > 0) {
-    const std::string path = url.substr(slash);
-    m_request = inet::HttpOpenRequestA(m_connection, "HEAD", path, "HTTP/1.1", "", inet::INTERNET_FLAG_RELOAD, 0);
-    if (m_request != inet::kNoHandle) {
-      const uint32_t zero = 0;
-      m_sendResult = inet::HttpSendRequestA(m_request, "", &zero, 0) != inet::FALSE;
-      const std::string status = m_sendResult ? QueryHttpInfo(m_request, inet::HTTP_QUERY_STATUS_CODE) : "";
-      if (!m_sendResult) {
-        FailWith(inet::GetLastError());
-      } else if (status != "200") {
-        Fail("the server answers status " + status);
-      } else {
-        m_headerText = QueryHttpInfo(m_request, inet::HTTP_QUERY_RAW_HEADERS);
-        const size_t at = FindNoCase(m_headerText, "content-length:");
-        if (at != std::string::npos) {
-          m_headerText = rt::Trim(m_headerText.substr(at + 15));
-          m_contentLength = rt::Variant(Val(m_headerText)).ToLong();
-        }
-        if (at == std::string::npos) {
-          Fail("the server announces no length");
-        } else if (m_contentLength <= 0) {
-          // A length below zero is no length.
-          Fail("the server announces a length of " + std::to_string(m_contentLength));
-          m_contentLength = 0;
+  if (Bytes == 0) {
+    // The size alone: a HEAD request, nothing more is asked of the server.
+    bool headRefused = false;
+    if (inet::ToInt(m_connection) > 0) {
+      const std::string path = url.substr(slash);
+      m_request = inet::HttpOpenRequestA(m_connection, "HEAD", path, "HTTP/1.1", "", inet::INTERNET_FLAG_RELOAD, 0);
+      if (m_request != inet::kNoHandle) {
+        const uint32_t zero = 0;
+        m_sendResult = inet::HttpSendRequestA(m_request, "", &zero, 0) != inet::FALSE;
+        if (!m_sendResult) {
+          FailWith(inet::GetLastError());
+        } else {
+          const std::string status = QueryHttpInfo(m_request, inet::HTTP_QUERY_STATUS_CODE);
+          // A server that does not know HEAD answers the GET: its head tells the size.
+          headRefused = status == "405" || status == "501";
+          if (!headRefused) TakeLength(m_request, status);
         }
       }
     }
+    if (headRefused && !m_cancel) {
+      m_url = inet::InternetOpenUrlA(m_internet, "Http://" + url, "", inet::INTERNET_FLAG_RELOAD, 0);
+      if (m_url == inet::kNoHandle) {
+        FailWith(inet::GetLastError());
+      } else {
+        TakeLength(m_url, QueryHttpInfo(m_url, inet::HTTP_QUERY_STATUS_CODE));
+      }
+    }
+    answer = m_cancel ? "0" : std::to_string(m_contentLength);
+    if (m_cancel) m_contentLength = 0;
+    return false;
   }
 
+  // The transfer: one GET, whose own head announces the length (no HEAD
+  // before it: the server is asked for the file once).
+  m_url = inet::InternetOpenUrlA(m_internet, "Http://" + url, "", inet::INTERNET_FLAG_RELOAD, 0);
+  if (m_url == inet::kNoHandle) {
+    FailWith(inet::GetLastError());
+  } else {
+    // The body read below is the file only when the transfer was answered with it.
+    m_bodyIsFile = TakeLength(m_url, QueryHttpInfo(m_url, inet::HTTP_QUERY_STATUS_CODE), true);
+  }
   // A wait the owner abandoned (it is closing) ends the call here.
-  if (!m_cancel) m_url = inet::InternetOpenUrlA(m_internet, "Http://" + url, "", inet::INTERNET_FLAG_RELOAD, 0);
   if (m_cancel) {
-    answer = Bytes == 0 ? "0" : "";
     m_contentLength = 0;
     return false;
   }
-  // The body read below is the file only when the transfer was answered with it.
-  if (m_url == inet::kNoHandle) {
-    FailWith(inet::GetLastError());
-  } else if (const std::string status = QueryHttpInfo(m_url, inet::HTTP_QUERY_STATUS_CODE); status != "200") {
-    Fail("the server answers status " + status);
-  } else {
-    m_bodyIsFile = true;
-  }
-  if (Bytes == 0) {
-    answer = std::to_string(m_contentLength);
-    return false;
-  }
-  if (m_contentLength == 0) {
+  if (m_contentLength == 0 && !m_lengthUnknown) {
     if (rt::LCase(rt::Right(url, 14)) == "_flagisconnect") {
       AddErrorLine("#40555 No connection to web-server", "#40555 Keine Verbindung zum Webserver");
     } else {
@@ -208,11 +241,57 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   return true;
 }
 
+bool clsDownload::TakeLength(inet::HINTERNET answer, const std::string& status, bool chunkedBody) {
+  const std::string proxy = inet::ProxyName(inet::EnvironmentProxy(m_address));
+  if (status == "407" && !proxy.empty()) {
+    Fail("the proxy " + proxy + " asks for a login");
+    if (m_proxyProblem.empty()) {
+      m_proxyProblem = rt::Replace(Text("The proxy %s asks for a login.", "Der Proxy %s verlangt eine Anmeldung."), "%s", proxy);
+    }
+    return false;
+  }
+  if (status != "200") {
+    Fail("the server answers status " + status);
+    return false;
+  }
+  m_headerText = QueryHttpInfo(answer, inet::HTTP_QUERY_RAW_HEADERS);
+  // Bytes the server encoded on its own (nobody asked for an encoding) are
+  // not the file: they are never stored as it.
+  const size_t encoding = FindNoCase(m_headerText, std::string(1, '\0') + "content-encoding:");
+  if (encoding != std::string::npos) {
+    const size_t from = encoding + 18;
+    const std::string value = rt::Trim(m_headerText.substr(from, m_headerText.find('\0', from) - from));
+    if (rt::LCase(value) != "identity") {
+      Fail("the server sends the file encoded as \"" + value + "\" without being asked; its bytes are not the file");
+      return false;
+    }
+  }
+  const size_t at = FindNoCase(m_headerText, "content-length:");
+  if (at == std::string::npos && chunkedBody && FindNoCase(m_headerText, "transfer-encoding: chunked") != std::string::npos) {
+    // A body in chunks has no length before it: its end is its last chunk.
+    m_lengthUnknown = true;
+    return true;
+  }
+  if (at == std::string::npos) {
+    Fail("the server announces no length");
+    return false;
+  }
+  m_headerText = rt::Trim(m_headerText.substr(at + 15));
+  m_contentLength = rt::Variant(Val(m_headerText)).ToLong();
+  if (m_contentLength <= 0) {
+    // A length below zero is no length.
+    Fail("the server announces a length of " + std::to_string(m_contentLength));
+    m_contentLength = 0;
+    return false;
+  }
+  return true;
+}
+
 size_t clsDownload::Receive(int32_t Bytes, const BodySink& sink) {
   // Never more than one byte beyond the announced length is read: that
   // byte shows that the body is too long, however much more the server
   // would send.
-  const size_t announced = static_cast<size_t>(m_contentLength);
+  const size_t announced = m_lengthUnknown ? kUnknownLength : static_cast<size_t>(m_contentLength);
   const size_t chunk = static_cast<size_t>(Bytes);
   std::string buffer(chunk, '\0');
   size_t received = 0;
@@ -247,7 +326,7 @@ size_t clsDownload::Receive(int32_t Bytes, const BodySink& sink) {
   while (moreToCome() && !m_cancel && !m_bodyRefused) {
     const size_t before = received;
     if (!readChunk()) break;
-    double progress = static_cast<double>(before) / m_contentLength * 100;
+    double progress = m_lengthUnknown ? 0 : static_cast<double>(before) / m_contentLength * 100;
     int32_t size = static_cast<int32_t>(before);
     if (auto events = Events()) events->Progresschanged(progress, size, m_cancel);
     keepChunk();
@@ -264,6 +343,16 @@ bool clsDownload::Finish(size_t received) {
     m_contentLength = 0;
     m_failure.clear();
     received = 0;
+  }
+  if (m_lengthUnknown && !m_cancel && !m_bodyRefused) {
+    // A body in chunks is whole when its transfer ended as it should.
+    if (received > static_cast<size_t>(INT32_MAX)) Fail("the body is larger than 2 GB");
+    if (!m_failure.empty()) {
+      AddErrorLine("#40503 Not all data was being loaded", "#40503 Es konnten nicht alle Daten geladen werden");
+      m_lastTransferBroken = m_bodyIsFile;
+      return true;
+    }
+    m_contentLength = static_cast<int32_t>(received);
   }
   if (m_bodyRefused) {
     Fail("the body could not be kept");

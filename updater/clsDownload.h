@@ -1,8 +1,9 @@
 // clsDownload: fetches one file over plain HTTP through the internet layer
 // and returns its body as bytes (one char per byte), or hands it on to a
-// sink as it arrives (a large file is then never held whole). A HEAD
-// request asks for the size first; a GET then reads the body in chunks of
-// the caller's size, raising Statechanged, Startdownloading and
+// sink as it arrives (a large file is then never held whole). A size
+// query asks with a HEAD request (with a GET where the server refuses
+// HEAD); a transfer asks once, with a GET whose head announces the length,
+// and reads the body in chunks of the caller's size, raising Statechanged, Startdownloading and
 // Progresschanged; the owner stops the transfer by setting Cancel in
 // Progresschanged, or at once by abandoning a wait through the internet
 // layer's wait hook (inet/Waiting.h): the call then ends as after a cancel.
@@ -65,6 +66,9 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // log ("the server answers status 404", "a redirect loop", ...); empty
   // after a call that got what it asked for, and after a cancel.
   const std::string& LastFailure() const { return m_failure; }
+  // When the last call failed at the proxy (it asks for a login, or cannot
+  // be reached), a sentence that names it for the window's status; "" else.
+  const std::string& LastProxyProblem() const { return m_proxyProblem; }
   // A body is never given more room than this before its bytes arrive;
   // beyond it the room grows with what has arrived.
   static constexpr size_t kReserveCeiling = size_t{16} << 20;
@@ -78,9 +82,16 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // The same for a reason of the internet layer; a wait that the owner
   // abandoned (through the layer's wait hook) counts as its cancel.
   void FailWith(uint32_t reason);
-  // Steps 1 to 9: the size request and the transfer's opening. False when
+  // The size request (a HEAD; a GET where the server refuses HEAD), or the
+  // transfer's opening (one GET, its length from its own head). False when
   // no body is to be read; `answer` is then the call's result.
   bool Open(std::string url, int32_t Bytes, const std::string& Useragent, std::string& answer);
+  // The announced length of an answer with `status`, into the content
+  // length; false (and the reason noted) when the answer is not the file
+  // with a length: another status, no length, an encoding nobody asked for.
+  // With `chunkedBody` (a GET), a body in chunks without a length is
+  // taken: it is read to its end.
+  bool TakeLength(inet::HINTERNET answer, const std::string& status, bool chunkedBody = false);
   // Step 10: the body in chunks, given to `sink`; the bytes it took.
   size_t Receive(int32_t Bytes, const BodySink& sink);
   // Steps 11 to 13 after `received` bytes; false after a cancel.
@@ -95,6 +106,8 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   bool m_cancel = false;
   uint32_t m_bytesRead = 0;
   int32_t m_contentLength = 0;
+  // The answer is a body in chunks without an announced length.
+  bool m_lengthUnknown = false;
   std::string m_headerText;
   bool m_sendResult = false;
   bool m_lastBodyComplete = false;
@@ -104,6 +117,9 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // Whether the transfer was answered with the file (status 200).
   bool m_bodyIsFile = false;
   std::string m_failure;
+  std::string m_proxyProblem;
+  // The address of the call, with "http://".
+  std::string m_address;
 };
 
 }  // namespace verscout

@@ -5,6 +5,7 @@
 
 #include "CodedTexts.h"
 #include "Global.h"
+#include "PrivateFolder.h"
 #include "forms/Constants.h"
 #include "forms/MsgBox.h"
 #include "frmUpdates.h"
@@ -52,9 +53,9 @@ kvctl2::cMyTools& MakeTools() {
 // it, nothing of that run is touched: this run says that an assistant is
 // running (on the error output in the silent modes), brings that one's
 // window to the front, and answers false.
-bool TakeRunLock() {
+bool TakeRunLock(const std::string& privateRoot) {
   if (RunLock && RunLock->Held()) return true;
-  RunLock = std::make_unique<shell::InstanceLock>(MakeTools().GetTempDir() + "QVVerscout.lock");
+  RunLock = std::make_unique<shell::InstanceLock>(privateRoot + "QVVerscout.lock");
   if (!RunLock->HeldByAnother()) return true;
   const int32_t first = RunLock->HolderPid();
   RunLock.reset();
@@ -103,16 +104,23 @@ bool Main(const std::string& commandLine) {
   });
   IsAdminMode = mode->admin;
   IsSilent = mode->silent;
+  // The temporary folder and the run lock lie in a folder of the user's
+  // own: the runs of other users neither block this one nor see its files.
+  std::string privateRoot;
+  std::string privateProblem;
+  rt::ResumeNext([&] {
+    privateRoot = PrivateTempRoot(MakeTools().GetTempDir());
+    privateProblem = MakePrivateFolder(privateRoot);
+  });
   // Before anything of a run is touched: a second run leaves the first's
   // temporary folder and settings alone.
-  if (!TakeRunLock()) return false;
+  if (privateProblem.empty() && !TakeRunLock(privateRoot)) return false;
 
   rt::ResumeNext([] { MakeSettings().RootHKey(kvctl2::HKY_CURRENT_USER); });
   UpdateLoaded = false;
-  rt::ResumeNext([] {
-    TempFolder = MakeTools().GetTempDir() + "QVVerscout/";
-    std::error_code ignored;
-    if (!FolderExists(TempFolder)) fs::create_directory(TempFolder, ignored);
+  rt::ResumeNext([&] {
+    TempFolder = privateRoot + "QVVerscout/";
+    if (privateProblem.empty()) privateProblem = MakePrivateFolder(TempFolder);
   });
   rt::ResumeNext([] { UpdateFolder = ReadRegValue("AktUpdDir", "").ToString(); });
   // A damaged or unusable settings file is told before what follows from it.
@@ -136,7 +144,7 @@ bool Main(const std::string& commandLine) {
     UpdateFolder.pop_back();
 
   const bool updateMissing = !FolderExists(UpdateFolder);
-  const bool tempMissing = !FolderExists(TempFolder);
+  const bool tempMissing = !privateProblem.empty() || !FolderExists(TempFolder);
   if (updateMissing || tempMissing) {
     Settings.reset();
     std::string text = Text("Automatic web update is not possible to perform; no temporary folders are available.",
@@ -144,6 +152,7 @@ bool Main(const std::string& commandLine) {
                             "verfügbar sind.");
     if (updateMissing) text += std::string("\r\r") + Text("Update-Folder: ", "Update-Ordner: ") + UpdateFolder;
     if (tempMissing) text += std::string("\r\r") + Text("Temp-Folder: ", "Temp-Ordner: ") + TempFolder;
+    if (!privateProblem.empty()) text += std::string("\r") + privateProblem;
     StartupMessage(text, Text("Mistake during automatic update!", "Fehler bei Auto-Update!"));
     return false;
   }

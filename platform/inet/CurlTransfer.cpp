@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "inet/ConnectTo.h"
+#include "inet/EnvironmentProxy.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
 
@@ -57,16 +58,18 @@ ListPtr MakeList(const std::vector<std::string>& items) {
   return ListPtr(list);
 }
 
-// The layer's reason for what curl reports.
-uint32_t ReasonOf(CURLcode code) {
+// The layer's reason for what curl reports; `viaProxy` when the transfer
+// went through a proxy, which is then the host that could not be reached.
+uint32_t ReasonOf(CURLcode code, bool viaProxy) {
   switch (code) {
     case CURLE_OK:
       return ERROR_SUCCESS;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
       return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return ERROR_INTERNET_PROXY_UNREACHABLE;
     case CURLE_COULDNT_CONNECT:
-      return ERROR_INTERNET_CANNOT_CONNECT;
+      return viaProxy ? ERROR_INTERNET_PROXY_UNREACHABLE : ERROR_INTERNET_CANNOT_CONNECT;
     case CURLE_OPERATION_TIMEDOUT:
       return ERROR_INTERNET_TIMEOUT;
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -82,8 +85,15 @@ uint32_t ReasonOf(CURLcode code) {
       return ERROR_HTTP_INVALID_SERVER_RESPONSE;
     case CURLE_TOO_MANY_REDIRECTS:
       return ERROR_HTTP_REDIRECT_FAILED;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+      return ERROR_INTERNET_SEC_CERT_ERRORS;
+    case CURLE_SSL_CONNECT_ERROR:
+      return ERROR_INTERNET_SECURE_FAILURE;
     default:
-      return ERROR_INTERNET_INTERNAL_ERROR;
+      return ERROR_INTERNET_TRANSFER_FAILED;
   }
 }
 
@@ -168,6 +178,8 @@ bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
 
 struct CurlTransfer::Impl {
   TransferRequest request;
+  std::string proxy;  // the proxy setting in use, "" for none
+  char errorWords[CURL_ERROR_SIZE] = {};
   // Declared before the handles that use them, so they outlive them.
   ListPtr headerList;
   ListPtr connectTo;
@@ -265,12 +277,20 @@ struct CurlTransfer::Impl {
     if (headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
     connectTo = MakeList(CurrentConnectTo());
     if (connectTo) curl_easy_setopt(e, CURLOPT_CONNECT_TO, connectTo.get());
+    // The proxy is always set here: curl itself would read only the
+    // lower-case variable of the environment.
     if (request.noProxy) {
-      curl_easy_setopt(e, CURLOPT_PROXY, "");
+      proxy.clear();
     } else if (!request.proxy.empty()) {
-      curl_easy_setopt(e, CURLOPT_PROXY, request.proxy.c_str());
+      proxy = request.proxy;
       if (!request.proxyBypass.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, request.proxyBypass.c_str());
+    } else {
+      proxy = EnvironmentProxy(request.url);
+      // The hosts of redirects are checked against no_proxy by curl.
+      if (!proxy.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, EnvironmentNoProxy().c_str());
     }
+    curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorWords);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
@@ -348,12 +368,26 @@ uint32_t CurlTransfer::Start() {
   // it reaches us, as if out of memory.
   if (t.headTooLarge || (!t.headDone && t.result == CURLE_OUT_OF_MEMORY)) return ERROR_HTTP_HEADERS_TOO_LARGE;
   if (t.status == 0 || (!t.headDone && t.result != CURLE_OK)) {
-    return t.result == CURLE_OK ? ERROR_HTTP_INVALID_SERVER_RESPONSE : ReasonOf(t.result);
+    return t.result == CURLE_OK ? ERROR_HTTP_INVALID_SERVER_RESPONSE : ReasonOf(t.result, !t.proxy.empty());
   }
   return ERROR_SUCCESS;
 }
 
 uint32_t CurlTransfer::Failure() const { return m_impl->givenUp; }
+
+FailureDetail CurlTransfer::Detail() const {
+  const Impl& t = *m_impl;
+  FailureDetail detail;
+  char* address = nullptr;
+  if (t.easy && curl_easy_getinfo(t.easy.get(), CURLINFO_EFFECTIVE_URL, &address) == CURLE_OK && address) {
+    detail.address = address;
+  } else {
+    detail.address = t.request.url;
+  }
+  if (!t.proxy.empty()) detail.proxy = ProxyName(t.proxy);
+  detail.words = t.errorWords[0] ? t.errorWords : (t.result != CURLE_OK ? curl_easy_strerror(t.result) : "");
+  return detail;
+}
 
 int32_t CurlTransfer::Status() const { return m_impl->status; }
 
@@ -368,6 +402,12 @@ uint32_t CurlTransfer::Read(char* buffer, uint32_t count) {
     return t.Available() >= count || (t.Available() > 0 && Clock::now() >= deadline);
   });
   const size_t n = t.buffer.Pop(buffer, count);
+  // A body without a length (in chunks) that broke off cannot be told by
+  // its length: its failure is the reader's to see.
+  if (n == 0 && count > 0 && t.done && t.result != CURLE_OK && t.givenUp == ERROR_SUCCESS &&
+      !t.HasHeader("Content-Length")) {
+    t.givenUp = ReasonOf(t.result, !t.proxy.empty());
+  }
   return static_cast<uint32_t>(n);
 }
 

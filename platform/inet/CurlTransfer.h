@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "inet/WinInet.h"
+
 namespace inet {
 
 struct TransferRequest {
@@ -48,6 +50,8 @@ class CurlTransfer {
   // The layer's reason when it gave the transfer up (too slow, abandoned
   // through the wait hook); ERROR_SUCCESS otherwise.
   uint32_t Failure() const;
+  // Where the transfer had got to, its proxy and curl's words of its failure.
+  FailureDetail Detail() const;
 
  private:
   struct Impl;

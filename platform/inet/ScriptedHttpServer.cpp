@@ -61,6 +61,10 @@ const char* ReasonPhrase(int status) {
       return "Found";
     case 404:
       return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 407:
+      return "Proxy Authentication Required";
     case 500:
       return "Internal Server Error";
     case 503:
@@ -140,6 +144,13 @@ Script ChunkedResponse(const std::string& body, size_t pieceSize) {
   }
   script.push_back(steps::Bytes("0\r\n\r\n"));
   return script;
+}
+
+Script MethodNotAllowed() { return Response(405, "", {"Allow: GET"}); }
+
+Script ProxyLoginRequired() {
+  return Response(407, "<html><body>Proxy login required</body></html>",
+                  {"Proxy-Authenticate: Basic realm=\"proxy\"", "Content-Type: text/html"});
 }
 
 std::string RecordedRequest::Header(const std::string& name) const {

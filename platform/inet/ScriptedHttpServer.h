@@ -55,6 +55,11 @@ Script Response(int status, const std::string& body, const std::vector<std::stri
 // of `pieceSize` bytes.
 Script ChunkedResponse(const std::string& body, size_t pieceSize);
 
+// What a server that does not know HEAD answers it: 405 with its "Allow".
+Script MethodNotAllowed();
+// What a proxy that asks for a login answers: 407 with its challenge.
+Script ProxyLoginRequired();
+
 struct RecordedRequest {
   std::string method;
   std::string path;

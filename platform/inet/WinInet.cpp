@@ -49,10 +49,20 @@ HandleTable& Table() {
 }
 
 thread_local uint32_t t_lastError = ERROR_SUCCESS;
+thread_local FailureDetail t_detail;
 
 template <class Result>
 Result Fail(uint32_t reason, Result result) {
   t_lastError = reason;
+  t_detail = {};
+  return result;
+}
+
+// A failure of a transfer: its reason, and where it had got to.
+template <class Result>
+Result FailIn(const CurlTransfer& transfer, uint32_t reason, Result result) {
+  Fail(reason, result);
+  t_detail = transfer.Detail();
   return result;
 }
 
@@ -218,7 +228,7 @@ BOOL HttpSendRequestA(HINTERNET request, std::string_view headers, const void* o
   if (optional && optionalLength > 0) transferRequest.body.assign(static_cast<const char*>(optional), optionalLength);
   auto transfer = std::make_unique<CurlTransfer>(std::move(transferRequest));
   const uint32_t reason = transfer->Start();
-  if (reason != ERROR_SUCCESS) return Fail(reason, FALSE);
+  if (reason != ERROR_SUCCESS) return FailIn(*transfer, reason, FALSE);
   object->transfer = std::move(transfer);
   t_lastError = ERROR_SUCCESS;
   return TRUE;
@@ -272,7 +282,7 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, std::string_view url, std::string
   std::string address = scheme + std::string(url.substr(scheme.size()));
   auto transfer = std::make_unique<CurlTransfer>(RequestFor(*parent->session, std::move(address), "GET", headers, flags));
   const uint32_t reason = transfer->Start();
-  if (reason != ERROR_SUCCESS) return Fail(reason, kNoHandle);
+  if (reason != ERROR_SUCCESS) return FailIn(*transfer, reason, kNoHandle);
   auto object = std::make_shared<Object>();
   object->kind = Kind::Url;
   object->parent = ToInt(internet);
@@ -291,7 +301,7 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, uint32_t bytesToRead, uint32
   }
   *bytesRead = object->transfer->Read(static_cast<char*>(buffer), bytesToRead);
   if (*bytesRead == 0 && bytesToRead > 0 && object->transfer->Failure() != ERROR_SUCCESS) {
-    return Fail(object->transfer->Failure(), FALSE);
+    return FailIn(*object->transfer, object->transfer->Failure(), FALSE);
   }
   t_lastError = ERROR_SUCCESS;
   return TRUE;
@@ -321,5 +331,7 @@ BOOL InternetCloseHandle(HINTERNET handle) {
 }
 
 uint32_t GetLastError() { return t_lastError; }
+
+const FailureDetail& LastFailureDetail() { return t_detail; }
 
 }  // namespace inet

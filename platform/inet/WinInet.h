@@ -10,7 +10,7 @@
 // Nothing is cached; redirects are followed (at most ten in a row);
 // chunked bodies arrive decoded; a response head beyond kMaxResponseHead is
 // refused; with INTERNET_OPEN_TYPE_PRECONFIG the proxy comes from
-// the environment (http_proxy, no_proxy). Calls block on the calling
+// the environment (EnvironmentProxy). Calls block on the calling
 // thread, calling its wait hook while they wait, and a transfer below the
 // speed floor is given up (inet/Waiting.h); closing a handle closes the
 // handles made from it. A failing call returns a null handle or FALSE and
@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace inet {
@@ -77,6 +78,15 @@ inline constexpr uint32_t ERROR_HTTP_HEADERS_TOO_LARGE = 12190;
 inline constexpr uint32_t kMaxResponseHead = 64 * 1024;
 // The layer's own: the transfer stayed below the speed floor (inet/Waiting.h).
 inline constexpr uint32_t ERROR_INTERNET_TRANSFER_TOO_SLOW = 12191;
+// The server's certificate is not trusted (unknown issuer, expired, another name).
+inline constexpr uint32_t ERROR_INTERNET_SEC_CERT_ERRORS = 12055;
+// No secure connection could be agreed with the server.
+inline constexpr uint32_t ERROR_INTERNET_SECURE_FAILURE = 12175;
+// The layer's own: the proxy cannot be reached (or its name is not known).
+inline constexpr uint32_t ERROR_INTERNET_PROXY_UNREACHABLE = 12192;
+// The layer's own: another failure of the transfer; LastFailureDetail says
+// it in the transfer library's words.
+inline constexpr uint32_t ERROR_INTERNET_TRANSFER_FAILED = 12193;
 
 // A session with the agent name sent as User-Agent. `proxy` is used with
 // INTERNET_OPEN_TYPE_PROXY ("host:port"); `proxyBypass` lists the hosts
@@ -117,7 +127,8 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, std::string_view url, std::string
 // in time, else what has arrived once the read waited a moment for the
 // rest (at least one byte), fewer at the body's end; 0 bytes at its end. A
 // caller reads until 0 bytes come. A transfer broken off by the server
-// reads as an early end. FALSE for a handle that has no body to read, and
+// reads as an early end where a length was announced (the reader sees it
+// short); a body in chunks that breaks off fails with the reason. FALSE for a handle that has no body to read, and
 // once the read bytes are used up of a transfer the layer gave up: with
 // ERROR_INTERNET_TRANSFER_TOO_SLOW or ERROR_INTERNET_OPERATION_CANCELLED.
 BOOL InternetReadFile(HINTERNET file, void* buffer, uint32_t bytesToRead, uint32_t* bytesRead);
@@ -127,5 +138,26 @@ BOOL InternetCloseHandle(HINTERNET handle);
 
 // The reason of this thread's last failing call of the layer.
 uint32_t GetLastError();
+
+// More of this thread's last failing transfer: the address it had reached
+// (the last one of its redirects), the proxy it went through ("host:port",
+// "" for none) and, for ERROR_INTERNET_TRANSFER_FAILED, the transfer
+// library's words. Empty after a call that did not fail in a transfer.
+struct FailureDetail {
+  std::string address;
+  std::string proxy;
+  std::string words;
+};
+const FailureDetail& LastFailureDetail();
+
+// The proxy of the environment for `url`, as a preconfigured session uses
+// it: http_proxy, else HTTP_PROXY (for https:// addresses https_proxy,
+// else HTTPS_PROXY), "[scheme://][user:password@]host:port"; "" when none
+// is set or no_proxy (else NO_PROXY) names the host: a list separated by
+// commas of names (a name covers its subdomains; a leading "." is the
+// same) or addresses, or "*" for every host.
+std::string EnvironmentProxy(std::string_view url);
+// "host:port" of a proxy setting, without its scheme and login.
+std::string ProxyName(std::string_view proxy);
 
 }  // namespace inet

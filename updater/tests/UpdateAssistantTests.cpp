@@ -154,8 +154,8 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
         Case{"1|Q|1233|QV", "1|Q|1234|QV", "UpdateYes.htm", false},
         Case{"1|Q|1234|QV", "1|Q|1234", "UpdateNo.htm", false},
         Case{"1|Q|40000|QV", "1|Q|40000|QV", "UpdateNo.htm", false}, Case{"1|Q|5|QV", "", "UpdateYes.htm", false},
-        Case{"1|Q|0|QV", "1|Q|1234|QV", "UpdateNo.htm", true},
-        Case{"1|Q|1235|XX", "1|Q|1234|QV", "UpdateNo.htm", true}}) {
+        Case{"\xEF\xBB\xBF1|Q|1235|QV\r\n", "1|Q|1234|QV", "UpdateYes.htm", false},
+        Case{"1|Q|0|QV", "1|Q|1234|QV", "", true}, Case{"1|Q|1235|XX", "1|Q|1234|QV", "", true}}) {
     SCOPED_TRACE(std::string(c.server) + " against " + c.local);
     ResetGlobals();
     window = RecordingWindow();
@@ -165,9 +165,20 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
     Start("UpdStd");
     ASSERT_TRUE(loaded);
     assistant->UpdateSuche();
-    EXPECT_EQ(window.pages, std::vector<std::string>{kPages + std::string(c.page)});
-    EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "Logout..."}));
-    EXPECT_EQ(messages.size(), c.unreadable ? 1u : 0u);
+    // A file that is no version file is a failed check, never "no update".
+    EXPECT_EQ(window.pages, c.unreadable ? std::vector<std::string>{}
+                                         : std::vector<std::string>{kPages + std::string(c.page)});
+    EXPECT_EQ(window.lines,
+              c.unreadable ? (std::vector<std::string>{"UpdateCheck...", "Logout...",
+                                                       "the server's version file holds no version (its third "
+                                                       "field) or no \"|QV\""})
+                           : (std::vector<std::string>{"UpdateCheck...", "Logout..."}));
+    if (c.unreadable) {
+      EXPECT_EQ(window.status,
+                "Die Suche nach Updates ist fehlgeschlagen: Die Versionsdatei des Servers ist ungültig.");
+      EXPECT_EQ(window.calls.back(), "EnableLink 2");
+    }
+    EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(window.unloaded);
   }
   kvctl2::cRegSettings settings;
@@ -275,7 +286,7 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
     const char* status;
     int32_t lastProgress;  // the progress bar's last value before 100 at most
   };
-  const std::string temp = world.Path("tmp/QVVerscout/");
+  const std::string temp = OwnTemp("QVVerscout/");
   const char* tempFull = "Im temporären Ordner können keine Dateien gespeichert werden.";
   const char* folderRefuses = "Das Update kann nicht in den Update-Ordner kopiert werden.";
   // An update below 1 KB reaches the disk only when its file is closed; a
@@ -337,7 +348,7 @@ TEST_F(UpdateAssistantTest, AVersionFileThatCannotBeWrittenEndsTheCheckWithItsRe
   full.reset();
   EXPECT_EQ(window.lines,
             (std::vector<std::string>{"UpdateCheck...",
-                                      "Schreibfehler: " + world.Path("tmp/QVVerscout/") + "ver.txt: Datei zu groß"}));
+                                      "Schreibfehler: " + OwnTemp("QVVerscout/") + "ver.txt: Datei zu groß"}));
   EXPECT_EQ(window.status, "Im temporären Ordner können keine Dateien gespeichert werden.");
   EXPECT_TRUE(window.pages.empty());
   EXPECT_EQ(window.calls.back(), "EnableLink 2");
@@ -373,7 +384,7 @@ TEST_F(UpdateAssistantTest, SilentCheckEndsQuietlyWithoutDownloading) {
   EXPECT_EQ(Gets("QVUpdate.exe"), 0u);
   EXPECT_TRUE(messages.empty());
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
 }
 
 // A silent run shows nothing: its log says what it found.
@@ -393,7 +404,27 @@ TEST_F(UpdateAssistantTest, ASilentCheckLogsWhatItFound) {
         Case{"no version file",
              [&] { server.On("GET", std::string(kData) + "ver.txt", inet::Response(404, "")); },
              {"Download update.quorvelle.de/v4/data/ver.txt: the server answers status 404",
-              "UpdateCheck: the server's version file did not arrive", "Result: No Update available!"}}}) {
+              "UpdateCheck failed: the server's version file did not arrive (the server answers status 404)",
+              "Result: The update check failed!"}},
+        Case{"a network's login page",
+             [&] {
+               server.Serve(std::string(kData) + "ver.txt",
+                            "<!DOCTYPE html><html><body><form>Login</form></body></html>");
+             },
+             {"Error at Remote-ver: online-ver 0",
+              "UpdateCheck failed: the server answered with a web page instead of the version file (a network's "
+              "login page?)",
+              "Result: The update check failed!"}},
+        Case{"a UTF-16 version file",
+             [&] { server.Serve(std::string(kData) + "ver.txt", std::string("\xFF\xFE" "1\0|\0Q\0|\0" "5\0", 12)); },
+             {"Error at Remote-ver: online-ver 0",
+              "UpdateCheck failed: the server's version file is UTF-16 text, not the expected single-byte text",
+              "Result: The update check failed!"}},
+        Case{"no server",
+             [&] { server.Stop(); },
+             {"Download update.quorvelle.de/v4/data/ver.txt: the server cannot be reached",
+              "UpdateCheck failed: the server's version file did not arrive (the server cannot be reached)",
+              "Result: The update check failed!"}}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -410,6 +441,8 @@ TEST_F(UpdateAssistantTest, ASilentCheckLogsWhatItFound) {
       if (line != "START" && line != "ENDE") logged.push_back(line);
     }
     EXPECT_EQ(logged, c.lines);
+    // Nobody answers a box in a silent run.
+    EXPECT_TRUE(messages.empty());
   }
 }
 
@@ -425,7 +458,7 @@ TEST_F(UpdateAssistantTest, DownloadCopiesIntoTheUpdateFolderAndHandsOverAtExit)
     assistant->UpdateSuche();
     assistant->cmdDoUpdate_Click();
     EXPECT_EQ(window.lines, (std::vector<std::string>{"Initialization...", "Check 1 of 1",
-                                                      "1 files are being loaded...", "Download file 1 of 1"}));
+                                                      "1 file is being loaded...", "Download file 1 of 1"}));
     EXPECT_EQ(window.fileLabel, "File 1 of 1");
     EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), update);
     EXPECT_EQ(ReadFile(UpdateDir() + "/ver.txt"), "1|Quorvelle|1235|QV|");
@@ -578,6 +611,7 @@ TEST_F(UpdateAssistantTest, CloseDuringATransferCancelsAndLeavesNothingBehind) {
   EXPECT_TRUE(window.unloaded);
   EXPECT_FALSE(UpdateLoaded);
   EXPECT_FALSE(std::filesystem::exists(UpdateDir() + "/QVUpdate.exe"));
+  EXPECT_NE(Log().find(";Close: the download is cancelled, nothing is copied;\r\n"), std::string::npos) << Log();
 }
 
 TEST_F(UpdateAssistantTest, CloseDuringTheCheckOrTheSizePassEndsTheRunAtOnce) {
@@ -670,6 +704,102 @@ TEST_F(UpdateAssistantTest, WhileLoadedARightButtonReleaseNeverReachesTheBrowser
   EXPECT_EQ(received, (std::vector<std::string>{"Internet Explorer_Server down", "Internet Explorer_Server up"}));
   win::DestroyWindow(top);
   win::UnregisterClassA(kBrowserPageClass);
+}
+
+// Answers that real servers give: the update file compressed without being
+// asked (never stored, never a success), HEAD refused (the size comes from
+// a GET), a version file in chunks without a length. The update file is
+// asked for once by the download itself.
+TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
+  const std::string file = std::string(kData) + "QVUpdate.exe";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool loaded;
+    const char* logged;  // "" for nothing
+  };
+  for (const Case& c :
+       {Case{"unasked gzip",
+             [&] {
+               server.On("GET", file, inet::Response(200, "\x1f\x8b\x08 compressed", {"Content-Encoding: gzip"}));
+             },
+             false,
+             "Download update.quorvelle.de/v4/data/QVUpdate.exe: the server sends the file encoded as \"gzip\" "
+             "without being asked; its bytes are not the file"},
+        Case{"HEAD refused", [&] { server.On("HEAD", file, inet::MethodNotAllowed()); }, true, ""},
+        Case{"a version file in chunks",
+             [&] { server.On("GET", std::string(kData) + "ver.txt", inet::ChunkedResponse("1|Quorvelle|1235|QV|", 7)); },
+             true, ""}}) {
+    SCOPED_TRACE(c.what);
+    ResetGlobals();
+    window = RecordingWindow();
+    server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1235|QV|");
+    server.Serve(file, update);
+    std::filesystem::remove_all(UpdateDir());
+    std::filesystem::create_directories(UpdateDir());
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+    c.arrange();
+    const size_t getsBefore = Gets("QVUpdate.exe");
+    Start("UpdStd");
+    assistant->UpdateSuche();
+    ASSERT_EQ(window.pages, std::vector<std::string>{kPages + std::string("UpdateYes.htm")});
+    assistant->cmdDoUpdate_Click();
+    EXPECT_EQ(UpdateLoaded, c.loaded);
+    EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), c.loaded ? update : "");
+    EXPECT_EQ(window.pages.back(), PagePrefix + (c.loaded ? "updOK" : "updErr"));
+    if (*c.logged) EXPECT_NE(Log().find(";" + std::string(c.logged) + ";\r\n"), std::string::npos) << Log();
+    // The size pass asks with HEAD (a GET only where HEAD is refused); the
+    // download asks once.
+    EXPECT_EQ(Gets("QVUpdate.exe") - getsBefore, c.what == std::string("HEAD refused") ? 2u : 1u);
+    assistant->cmdClose_Click();
+    WaitForChildren();
+  }
+}
+
+// The proxy of the environment, in either spelling: it is used, and when
+// it asks for a login or cannot be reached, the window's status and the
+// log name it.
+TEST_F(UpdateAssistantTest, TheProxyOfTheEnvironmentIsUsedAndNamedWhenItFails) {
+  inet::ScriptedHttpServer proxy;
+  proxy.On("GET", "http://update.quorvelle.de/v4/data/ver.txt", inet::Response(200, "1|Quorvelle|1235|QV|"));
+  inet::ScriptedHttpServer loginProxy;
+  loginProxy.On("GET", "http://update.quorvelle.de/v4/data/ver.txt", inet::ProxyLoginRequired());
+  loginProxy.On("GET", "http://update.quorvelle.de/v4/data/_FlagIsConnect", inet::ProxyLoginRequired());
+  inet::ScriptedHttpServer stopped;
+  stopped.Stop();
+  const auto name = [](const inet::ScriptedHttpServer& s) { return "127.0.0.1:" + std::to_string(s.Port()); };
+  struct Case {
+    const char* variable;
+    const inet::ScriptedHttpServer* through;
+    std::string status;  // "" when the update is offered
+    std::string logged;
+  };
+  for (const char* variable : {"http_proxy", "HTTP_PROXY"}) {
+    for (const Case& c : {Case{variable, &proxy, "", ""},
+                          Case{variable, &loginProxy, "Der Proxy " + name(loginProxy) + " verlangt eine Anmeldung.",
+                               "the proxy " + name(loginProxy) + " asks for a login"},
+                          Case{variable, &stopped, "Der Proxy " + name(stopped) + " ist nicht erreichbar.",
+                               "the proxy " + name(stopped) + " cannot be reached"}}) {
+      SCOPED_TRACE(std::string(c.variable) + " " + name(*c.through));
+      ResetGlobals();
+      window = RecordingWindow();
+      std::filesystem::remove(world.Path("srv/UpdLog.001"));
+      ::setenv(c.variable, ("http://user:secret@" + name(*c.through)).c_str(), 1);
+      Start("UpdStd");
+      assistant->UpdateSuche();
+      ::unsetenv(c.variable);
+      if (c.status.empty()) {
+        EXPECT_EQ(window.pages, std::vector<std::string>{kPages + std::string("UpdateYes.htm")});
+      } else {
+        EXPECT_EQ(window.status, c.status);
+        EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + c.logged + ";\r\n"),
+                  std::string::npos)
+            << Log();
+      }
+      assistant->cmdClose_Click();
+    }
+  }
+  EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u) << "a request went past the proxy";
 }
 
 }  // namespace

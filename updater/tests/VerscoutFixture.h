@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,10 @@ class VerscoutFixture : public ::testing::Test {
   }
 
   std::string ProgramDir() const { return world.Path("prog"); }
+  // A path in the folder of this user's runs below the temporary folder.
+  std::string OwnTemp(const std::string& rest) const {
+    return world.Path("tmp/QVVerscout-" + std::to_string(::geteuid()) + "/" + rest);
+  }
   std::string UpdateDir() const { return world.Path("srv/upd"); }
   void UseEnglish() { WriteFile(ProgramDir() + "/res/zupdOK", "<p>ok</p>"); }
   // The update folder (UpdateDir() unless given) in the client's and the

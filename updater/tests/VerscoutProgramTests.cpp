@@ -110,7 +110,7 @@ TEST_F(VerscoutRunTest, SilentChecksWriteTheDayAndTheLogAndDownloadNothing) {
   EXPECT_EQ(ends, 2u);
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "QVUpdate.exe"), 0u);
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 2u);
-  EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
   EXPECT_FALSE(std::filesystem::exists(UpdateDir() + "/QVUpdate.exe"));
   EXPECT_FALSE(std::filesystem::exists(ProgramDir() + "/update-program-runs.txt"));
 }
@@ -121,7 +121,7 @@ TEST_F(VerscoutRunTest, ASilentCheckWithoutServerEndsQuietly) {
   EXPECT_EQ(Setting("SOFTWARE\\Kelvaro\\Quorvelle4", "LastUpdateCheck"), std::to_string(TodayDayNumber()));
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
   EXPECT_EQ(Log().find("IsUpdate"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
 }
 
 // Without a display a plain message box cannot be shown: its text goes to
@@ -151,7 +151,7 @@ TEST_F(VerscoutRunTest, AMessageBoxWithoutDisplayDoesNotBreakTheSilentRun) {
     if (c.logged) {
       EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+    EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
     const std::string told = ReadFile(ErrorOutputFile());
     EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-    shell::InstanceLock next(world.Path("tmp/QVVerscout.lock"));
+    shell::InstanceLock next(OwnTemp("QVVerscout.lock"));
     EXPECT_TRUE(next.Held());
   }
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u);
@@ -187,9 +187,9 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
 // A second silent run while another assistant runs: it says so on the
 // error output and leaves the first's temporary folder and log alone.
 TEST_F(VerscoutRunTest, ASilentSecondRunTouchesNothingOfTheFirst) {
-  const std::string folder = world.Path("tmp/QVVerscout/");
+  const std::string folder = OwnTemp("QVVerscout/");
   WriteFile(folder + "ver.txt", "the first run's version file");
-  shell::InstanceLock first(world.Path("tmp/QVVerscout.lock"));
+  shell::InstanceLock first(OwnTemp("QVVerscout.lock"));
   ASSERT_TRUE(first.Held());
   EXPECT_EQ(Run("UpdSilent"), 1);
   EXPECT_EQ(ReadFile(ErrorOutputFile()),

@@ -122,7 +122,7 @@ TEST_F(frmUpdatesTest, ACheckOffersTheUpdateWhichLandsInTheUpdateFolderAndIsHand
   EXPECT_EQ(UpdateProgramRuns().substr(0, 4), "run\n");
   EXPECT_NE(UpdateProgramRuns().find("argument:Update0" + UpdateDir() + "\n"), std::string::npos);
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
 }
 
 TEST_F(frmUpdatesTest, EnglishCaptionsAndTheLinkMenu) {

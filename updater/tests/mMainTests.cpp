@@ -1,9 +1,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "UpdateAssistant.h"
 #include "VerscoutFixture.h"
 #include "mMain.h"
+#include "runtime/SystemReason.h"
 #include "services/cRegSettings.h"
 #include "shell/InstanceLock.h"
 
@@ -51,7 +57,7 @@ TEST_F(mMainTest, EachSwitchChoosesItsSettingsAndModes) {
     EXPECT_EQ(IsAdminMode, c.admin);
     EXPECT_EQ(IsSilent, c.silent);
     EXPECT_EQ(UpdateFolder, UpdateDir());  // a closing separator is dropped
-    EXPECT_EQ(TempFolder, world.Path("tmp") + "/QVVerscout/");
+    EXPECT_EQ(TempFolder, OwnTemp("QVVerscout/"));
     EXPECT_TRUE(FolderExists(TempFolder));
     EXPECT_FALSE(IsEnglish);
     EXPECT_EQ(PagePrefix, ProgramDir() + "/res/");
@@ -94,7 +100,62 @@ TEST_F(mMainTest, UpdateFolderMustBeSetAndFoldersMustExist) {
   EXPECT_EQ(messages[1],
             "Mistake during automatic update! | Automatic web update is not possible to perform; no "
             "temporary folders are available.\r\rUpdate-Folder: " +
-                world.Path("missing") + "\r\rTemp-Folder: " + world.Path("no/such/temp") + "/QVVerscout/");
+                world.Path("missing") + "\r\rTemp-Folder: " + world.Path("no/such/temp") + "/QVVerscout-" +
+                std::to_string(::geteuid()) + "/QVVerscout/\r" + rt::SystemReason(ENOENT, false));
+}
+
+// The temporary folder and the run lock are the user's own: another user's
+// run neither blocks this one nor shares its files, a folder of this name
+// that another user made (open to all) is never used, and this user's own
+// folder is closed to others before anything goes into it.
+TEST_F(mMainTest, TheTemporaryFolderAndTheLockAreTheUsersOwn) {
+  SetUpdateDir(kClientKey, UpdateDir());
+  constexpr uid_t kOtherUser = 65534;
+  const std::string ownRoot = OwnTemp("");
+  const std::string otherRoot = world.Path("tmp/QVVerscout-" + std::to_string(kOtherUser) + "/");
+  std::filesystem::create_directories(otherRoot);
+  {
+    // Another user's assistant runs.
+    shell::InstanceLock other(otherRoot + "QVVerscout.lock");
+    ASSERT_TRUE(other.Held());
+    ResetGlobals();
+    ASSERT_TRUE(Main("UpdStd"));
+    EXPECT_EQ(TempFolder, ownRoot + "QVVerscout/");
+    for (const std::string& folder : {ownRoot, TempFolder}) {
+      EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all) << folder;
+    }
+    ExitAssistant();
+  }
+  EXPECT_TRUE(messages.empty());
+
+  struct Case {
+    const char* what;
+    uid_t owner;
+    bool used;
+  };
+  for (const Case& c : {Case{"made by another user", kOtherUser, false}, Case{"this user's, open to all", ::geteuid(), true}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ownRoot);
+    std::filesystem::create_directories(ownRoot + "QVVerscout");
+    for (const std::string& folder : {ownRoot, ownRoot + "QVVerscout"}) {
+      ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+      ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+    }
+    messages.clear();
+    ResetGlobals();
+    EXPECT_EQ(Main("UpdStd"), c.used);
+    if (c.used) {
+      EXPECT_EQ(std::filesystem::status(ownRoot).permissions(), std::filesystem::perms::owner_all);
+      EXPECT_TRUE(messages.empty());
+      ExitAssistant();
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(ownRoot + "QVVerscout.lock"));
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("Temp-Ordner: " + ownRoot + "QVVerscout/\rDer Ordner gehört einem anderen Benutzer."),
+                std::string::npos)
+          << messages[0];
+    }
+  }
 }
 
 // A settings file of the administration program with the update folder,
@@ -156,7 +217,7 @@ TEST_F(mMainTest, ExitHandsOverOnlyAfterADownloadInClientMode) {
     UpdateLoaded = c.loaded;
     ExitAssistant();
     WaitForChildren();
-    EXPECT_FALSE(std::filesystem::exists(world.Path("tmp/QVVerscout")));
+    EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
     EXPECT_FALSE(Settings);
     EXPECT_EQ(std::filesystem::exists(ProgramDir() + "/update-program-runs.txt"), c.handsOver);
   }
@@ -168,10 +229,10 @@ TEST_F(mMainTest, ExitHandsOverOnlyAfterADownloadInClientMode) {
 // temporary folder: a second start touches nothing and says so.
 TEST_F(mMainTest, ASecondRunLeavesTheFirstsFilesAndSaysThatOneRuns) {
   SetUpdateDir(kClientKey, UpdateDir());
-  const std::string folder = world.Path("tmp") + "/QVVerscout/";
+  const std::string folder = OwnTemp("QVVerscout/");
   WriteFile(folder + "QVUpdate.exe", "the first run's download");
   {
-    shell::InstanceLock first(world.Path("tmp") + "/QVVerscout.lock");
+    shell::InstanceLock first(OwnTemp("QVVerscout.lock"));
     ASSERT_TRUE(first.Held());
     for (const bool english : {false, true}) {
       if (english) UseEnglish();

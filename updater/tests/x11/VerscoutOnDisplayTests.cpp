@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "DesignPlaces.h"
 #include "VerscoutFixture.h"
 #include "forms/Constants.h"
-#include "forms/FormDesign.h"
 #include "forms/dialogs/MsgBoxWindow.h"
 #include "frmUpdates.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/Dib.h"
 #include "gdi/Owned.h"
-#include "gdi/Twips.h"
 #include "mMain.h"
 #include "runtime/TestRenders.h"
 #include "shell/FileOperation.h"
@@ -41,20 +40,10 @@ constexpr int64_t kIdleCpuMs = 100;
 // hidden animation would wake it 25 times).
 constexpr int64_t kIdleWakeUps = 5;
 
-// Where a control of the update window lies, in pixels of its client area,
-// as its design places it.
 win::RECT DesignRect(const std::string& name, int16_t index = -1) {
-  static const forms::DesignNode design =
-      forms::ReadDesignFile(std::string(QV_SOURCE_DIR) + "/updater/frmUpdates.frm");
-  for (const forms::DesignNode& c : design.children) {
-    if (c.name != name || c.index != index) continue;
-    const auto twips = [&c](const char* property) { return c.properties.ReadProperty(property, 0).ToLong(); };
-    const int left = gdi::TwipsToPixelsX(twips("Left"));
-    const int top = gdi::TwipsToPixelsY(twips("Top"));
-    return win::RECT{left, top, left + gdi::TwipsToPixelsX(twips("Width")), top + gdi::TwipsToPixelsY(twips("Height"))};
-  }
-  ADD_FAILURE() << "no control " << name << " in the design";
-  return {};
+  const win::RECT place = DesignPlace(name, index);
+  if (place.right == place.left) ADD_FAILURE() << "no control " << name << " in the design";
+  return place;
 }
 
 // Writes what the screen shows of the rectangle to verscout-<name>.png in
@@ -108,7 +97,7 @@ class VerscoutOnDisplay : public VerscoutFixture {
                                  "LD_LIBRARY_PATH=" + Build() + "/lib"});
   }
   std::string Log() const { return ReadFile(world.Path("srv/UpdLog.001")); }
-  bool TempFolderLeft() const { return std::filesystem::exists(world.Path("tmp/QVVerscout")); }
+  bool TempFolderLeft() const { return std::filesystem::exists(OwnTemp("QVVerscout")); }
 
   const std::string update = inet::PatternBytes(256 * 1024);
 };
@@ -181,7 +170,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
   ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
-  const std::string kept = world.Path("tmp/QVVerscout/QVUpdate.exe");
+  const std::string kept = OwnTemp("QVVerscout/QVUpdate.exe");
   WriteFile(kept, "the first run's download");
 
   auto second = Start(x11::DisplayName());

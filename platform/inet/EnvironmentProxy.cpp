@@ -1,0 +1,84 @@
+#include "inet/EnvironmentProxy.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "inet/WinInet.h"
+
+namespace inet {
+
+namespace {
+
+// The variable in lower case, else in upper case; "" when neither is set.
+std::string Either(const char* lower, const char* upper) {
+  for (const char* name : {lower, upper}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return {};
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && strncasecmp(s.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// The host of an address "scheme://[login@]host[:port][/path]", in lower case.
+std::string HostOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  url = url.substr(0, url.find_first_of("/?#"));
+  const size_t at = url.rfind('@');
+  if (at != std::string_view::npos) url.remove_prefix(at + 1);
+  std::string host;
+  if (!url.empty() && url.front() == '[') {
+    host = url.substr(1, url.find(']') - 1);
+  } else {
+    host = url.substr(0, url.find(':'));
+  }
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// Whether the no_proxy list names `host`.
+bool Bypassed(const std::string& host, std::string_view list) {
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    std::string_view entry = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (entry == "*") return true;
+    if (!entry.empty() && entry.front() == '.') entry.remove_prefix(1);
+    if (entry.empty()) continue;
+    if (host.size() == entry.size() && strncasecmp(host.data(), entry.data(), entry.size()) == 0) return true;
+    if (host.size() > entry.size() && host[host.size() - entry.size() - 1] == '.' &&
+        strncasecmp(host.data() + host.size() - entry.size(), entry.data(), entry.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string EnvironmentNoProxy() { return Either("no_proxy", "NO_PROXY"); }
+
+std::string EnvironmentProxy(std::string_view url) {
+  const std::string proxy =
+      StartsWithNoCase(url, "https://") ? Either("https_proxy", "HTTPS_PROXY") : Either("http_proxy", "HTTP_PROXY");
+  if (proxy.empty() || Bypassed(HostOf(url), EnvironmentNoProxy())) return {};
+  return proxy;
+}
+
+std::string ProxyName(std::string_view proxy) {
+  const size_t scheme = proxy.find("://");
+  if (scheme != std::string_view::npos) proxy.remove_prefix(scheme + 3);
+  proxy = proxy.substr(0, proxy.find('/'));
+  const size_t at = proxy.rfind('@');
+  if (at != std::string_view::npos) proxy.remove_prefix(at + 1);
+  return std::string(proxy);
+}
+
+}  // namespace inet
