@@ -20,7 +20,10 @@ constexpr int32_t errDiskFull = 61;
 constexpr int32_t errPermissionDenied = 70;
 constexpr int32_t errPathFileAccess = 75;
 constexpr int32_t errPathNotFound = 76;
-constexpr size_t kWriteBuffer = size_t{1} << 20;
+// Writes of 64 KB: few system calls, and each write's bytes are still in
+// the processor's cache when the system copies them (writes of a megabyte
+// made a 200 MB update three times slower to write than curl writes it).
+constexpr size_t kWriteBuffer = size_t{64} << 10;
 
 // The runtime's error for a system error code of a file call.
 [[noreturn]] void RaiseFileError(int code, const std::string& path) {

@@ -19,7 +19,7 @@ namespace verscout {
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A file written from its start in chunks, as they come, through a buffer
-// of a megabyte; every write and the closing are checked. The first
+// of 64 KB; every write and the closing are checked. The first
 // failure is kept: Append then refuses every chunk, and Close raises it as
 // WriteWholeFile does and removes the file. A writer that is not closed
 // removes its file.

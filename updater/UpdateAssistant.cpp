@@ -176,6 +176,7 @@ void UpdateAssistant::Call(const std::string& url, const std::function<void(clsD
   const std::shared_ptr<clsDownload> download = m_download;
   if (!download) return;
   Downloading = true;
+  m_pump.Restart();
   // The window keeps answering while the call waits for the server, and a
   // close request abandons the wait at once.
   const inet::ScopedWaitHook answering([this] {
@@ -219,7 +220,7 @@ void UpdateAssistant::Progresschanged(double& Progress, int32_t& /*size*/, bool&
     m_barValue = percent;
     m_window.ProgressUpdateTo(percent);
   }
-  win::DoEvents();
+  m_pump.Run();
   if (CancelRequested && !m_closing) {
     CancelRequested = false;
     Cancel = true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileHandling.h"
+#include "MessagePump.h"
 #include "UpdateWindow.h"
 #include "clsDownload.h"
 #include "clsLogger.h"
@@ -127,6 +128,8 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   bool m_checking = false;
   bool m_downloadPass = false;
   RenameFile m_renameFile = SystemRename;
+  // Lets the window's messages through at the progress events.
+  MessagePump m_pump;
   // Why the last call of the download object failed ("" when it did not).
   std::string m_lastFailure;
   // The window's sentence when that call failed at the proxy ("" else).

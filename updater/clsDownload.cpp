@@ -168,6 +168,7 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   m_failure.clear();
   m_proxyProblem.clear();
   m_address = "http://" + url;
+  m_pump.Restart();
 
   if (Bytes < 0) rt::Raise(rt::errInvalidProcedureCall);
   win::DoEvents();
@@ -330,7 +331,7 @@ size_t clsDownload::Receive(int32_t Bytes, const BodySink& sink) {
     int32_t size = static_cast<int32_t>(before);
     if (auto events = Events()) events->Progresschanged(progress, size, m_cancel);
     keepChunk();
-    win::DoEvents();
+    m_pump.Run();
   }
   return received;
 }

@@ -8,7 +8,8 @@
 // Progresschanged, or at once by abandoning a wait through the internet
 // layer's wait hook (inet/Waiting.h): the call then ends as after a cancel.
 // Reads take what has arrived, so a slow line never holds the caller for a
-// whole chunk. With a chunk size of 0 the call only answers the size.
+// whole chunk. Between chunks the window's pending messages are let
+// through (every few milliseconds, not after each chunk: MessagePump). With a chunk size of 0 the call only answers the size.
 // Numbered error lines go to the owner's status list.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "MessagePump.h"
 #include "inet/WinInet.h"
 
 namespace verscout {
@@ -118,6 +120,8 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   bool m_bodyIsFile = false;
   std::string m_failure;
   std::string m_proxyProblem;
+  // Lets the window's messages through between chunks.
+  MessagePump m_pump;
   // The address of the call, with "http://".
   std::string m_address;
 };

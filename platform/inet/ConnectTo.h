@@ -4,7 +4,8 @@
 // Tests point a program's fixed server address at their local server this
 // way. The list set here wins; without one the layer reads the environment
 // variable QV_INET_CONNECT_TO (entries separated by ","), so a test can
-// hand the mapping to a program it starts. Programs never set it.
+// hand the mapping to a program it starts. Programs never set it. A
+// request through a proxy goes to the proxy, whatever the mapping says.
 #pragma once
 
 #include <string>

@@ -275,8 +275,6 @@ struct CurlTransfer::Impl {
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     headerList = MakeList(request.headers);
     if (headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
-    connectTo = MakeList(CurrentConnectTo());
-    if (connectTo) curl_easy_setopt(e, CURLOPT_CONNECT_TO, connectTo.get());
     // The proxy is always set here: curl itself would read only the
     // lower-case variable of the environment.
     if (request.noProxy) {
@@ -290,6 +288,12 @@ struct CurlTransfer::Impl {
       if (!proxy.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, EnvironmentNoProxy().c_str());
     }
     curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());
+    // Through a proxy the connection goes to the proxy: the mapping of
+    // server addresses is for direct connections.
+    if (proxy.empty()) {
+      connectTo = MakeList(CurrentConnectTo());
+      if (connectTo) curl_easy_setopt(e, CURLOPT_CONNECT_TO, connectTo.get());
+    }
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorWords);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);

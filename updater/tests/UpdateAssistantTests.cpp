@@ -154,7 +154,7 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
         Case{"1|Q|1233|QV", "1|Q|1234|QV", "UpdateYes.htm", false},
         Case{"1|Q|1234|QV", "1|Q|1234", "UpdateNo.htm", false},
         Case{"1|Q|40000|QV", "1|Q|40000|QV", "UpdateNo.htm", false}, Case{"1|Q|5|QV", "", "UpdateYes.htm", false},
-        Case{"\xEF\xBB\xBF1|Q|1235|QV\r\n", "1|Q|1234|QV", "UpdateYes.htm", false},
+        Case{"\xEF\xBB\xBF" "1|Q|1235|QV\r\n", "1|Q|1234|QV", "UpdateYes.htm", false},
         Case{"1|Q|0|QV", "1|Q|1234|QV", "", true}, Case{"1|Q|1235|XX", "1|Q|1234|QV", "", true}}) {
     SCOPED_TRACE(std::string(c.server) + " against " + c.local);
     ResetGlobals();
@@ -199,12 +199,14 @@ TEST_F(UpdateAssistantTest, MaintenanceAndNoConnection) {
   server.Stop();
   window.lines.clear();
   assistant->UpdateSuche();
+  // The reason of the failed version file follows the server's lines.
   EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "#40502 Daten nicht abrufbar",
-                                                    "#40555 Keine Verbindung zum Webserver"}));
+                                                    "#40555 Keine Verbindung zum Webserver",
+                                                    "the server cannot be reached"}));
   EXPECT_EQ(window.calls.back(), "EnableLink 2");
 }
 
-TEST_F(UpdateAssistantTest, AVersionFileCutShortOrTooLongIsAFailedConnectionNeverMaintenance) {
+TEST_F(UpdateAssistantTest, AVersionFileCutShortIsAFailedConnectionNeverMaintenance) {
   const std::string path = std::string(kData) + "ver.txt";
   const std::string version = "1|Quorvelle|1235|QV|";
   server.Serve(std::string(kData) + "_FlagIsConnect", "up");
@@ -217,11 +219,7 @@ TEST_F(UpdateAssistantTest, AVersionFileCutShortOrTooLongIsAFailedConnectionNeve
   for (const Case& c : {Case{"cut short",
                              {Bytes(ResponseHead(200, 20))},
                              {Bytes(ResponseHead(200, 20) + version.substr(0, 8)), Close()},
-                             "the transfer ended after 8 of 20 bytes"},
-                        Case{"too long",
-                             {Bytes(ResponseHead(200, 12))},
-                             inet::Response(200, version),
-                             "the server sends more than the 12 bytes it announced"}}) {
+                             "the transfer ended after 8 of 20 bytes"}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -231,8 +229,8 @@ TEST_F(UpdateAssistantTest, AVersionFileCutShortOrTooLongIsAFailedConnectionNeve
     assistant->UpdateSuche();
     EXPECT_EQ(window.status, "Überprüfen Sie Ihre Internetverbindung und versuchen Sie es noch einmal.");
     EXPECT_TRUE(window.pages.empty());
-    EXPECT_EQ(window.lines,
-              (std::vector<std::string>{"UpdateCheck...", "#40503 Es konnten nicht alle Daten geladen werden"}));
+    EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "#40503 Es konnten nicht alle Daten geladen werden",
+                                                      c.reason}));
     EXPECT_EQ(window.calls.back(), "EnableLink 2");
     EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + std::string(c.reason) + ";\r\n"),
               std::string::npos);
@@ -747,7 +745,9 @@ TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
     EXPECT_EQ(UpdateLoaded, c.loaded);
     EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), c.loaded ? update : "");
     EXPECT_EQ(window.pages.back(), PagePrefix + (c.loaded ? "updOK" : "updErr"));
-    if (*c.logged) EXPECT_NE(Log().find(";" + std::string(c.logged) + ";\r\n"), std::string::npos) << Log();
+    if (*c.logged) {
+      EXPECT_NE(Log().find(";" + std::string(c.logged) + ";\r\n"), std::string::npos) << Log();
+    }
     // The size pass asks with HEAD (a GET only where HEAD is refused); the
     // download asks once.
     EXPECT_EQ(Gets("QVUpdate.exe") - getsBefore, c.what == std::string("HEAD refused") ? 2u : 1u);

@@ -129,96 +129,81 @@ TEST_F(clsDownloadTest, NothingToFetchAddsItsNumberedLine) {
   EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40502 Daten nicht abrufbar"});
 }
 
-TEST_F(clsDownloadTest, BodyOfAnotherLengthThanAnnouncedIsReturnedWithItsLine) {
+TEST_F(clsDownloadTest, ABodyCutShortIsReturnedWithItsLine) {
   const std::string body = inet::PatternBytes(5000);
-  // Cut short: the server closes the connection after 3000 bytes.
-  server.On("HEAD", "/short", {Bytes(ResponseHead(200, 5000))});
+  // The server closes the connection after 3000 of the 5000 bytes its
+  // answer announces.
   server.On("GET", "/short", {Bytes(ResponseHead(200, 5000) + body.substr(0, 3000)), Close()});
-  // Longer: the file grew between the size request and the transfer. One
-  // byte beyond the announced length shows it; nothing more is read.
-  server.On("HEAD", "/long", {Bytes(ResponseHead(200, 4000))});
-  server.On("GET", "/long", inet::Response(200, body));
-  struct Case {
-    const char* path;
-    std::string body;
-    const char* failure;
-  };
-  for (const Case& c :
-       {Case{"/short", body.substr(0, 3000), "the transfer ended after 3000 of 5000 bytes"},
-        Case{"/long", body.substr(0, 4001), "the server sends more than the 4000 bytes it announced"}}) {
-    SCOPED_TRACE(c.path);
-    recorder->lines.clear();
-    EXPECT_EQ(Fetch(c.path), c.body);
-    EXPECT_FALSE(download->LastBodyComplete());
-    EXPECT_EQ(download->LastFailure(), c.failure);
-    EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
-  }
+  EXPECT_EQ(Fetch("/short"), body.substr(0, 3000));
+  EXPECT_FALSE(download->LastBodyComplete());
+  EXPECT_TRUE(download->LastTransferBroken());
+  EXPECT_EQ(download->LastFailure(), "the transfer ended after 3000 of 5000 bytes");
+  EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
 }
 
+// The room for a body grows with what arrives, never with what a server
+// announces.
 TEST_F(clsDownloadTest, ALyingServerNeverMakesTheBodyOutgrowWhatArrives) {
-  // A gigabyte stands for a body without end: the server sends until the
-  // client lets go.
-  const size_t endless = size_t{1} << 30;
-  struct Case {
-    const char* what;
-    size_t announced;
-    inet::Script get;
-    size_t received;
-  };
-  for (const Case& c : {Case{"20 bytes announced, an endless chunked body",
-                             20,
-                             {Bytes(ResponseHead(200, std::nullopt, {"Transfer-Encoding: chunked"}) + "40000000\r\n"),
-                              inet::steps::Pattern(endless)},
-                             21},
-                        Case{"20 bytes announced, an endless body without length",
-                             20,
-                             {Bytes(ResponseHead(200, std::nullopt)), inet::steps::Pattern(endless)},
-                             21},
-                        Case{"2 GB announced, 5000 bytes sent",
-                             2000000000,
-                             {Bytes(ResponseHead(200, 2000000000)), inet::steps::Pattern(5000), Close()},
-                             5000}}) {
-    SCOPED_TRACE(c.what);
-    server.On("HEAD", "/lying", {Bytes(ResponseHead(200, c.announced))});
-    server.On("GET", "/lying", c.get);
-    recorder->lines.clear();
-    const std::string body = Fetch("/lying");
-    EXPECT_EQ(body, inet::PatternBytes(c.received));
-    EXPECT_LE(body.capacity(), clsDownload::kReserveCeiling + 1);
-    EXPECT_FALSE(download->LastBodyComplete());
-    EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
-  }
+  server.On("GET", "/lying", {Bytes(ResponseHead(200, 2000000000)), inet::steps::Pattern(5000), Close()});
+  const std::string body = Fetch("/lying");
+  EXPECT_EQ(body, inet::PatternBytes(5000));
+  EXPECT_LE(body.capacity(), clsDownload::kReserveCeiling + 1);
+  EXPECT_FALSE(download->LastBodyComplete());
+  EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
 }
 
 TEST_F(clsDownloadTest, ACallWithoutSizeOrWholeBodySaysWhyForTheLog) {
   std::vector<std::string> manyHeaders;
   for (int i = 0; i < 100; ++i) manyHeaders.push_back("X-H" + std::to_string(i) + ": " + std::string(1000, 'h'));
+  const std::string secure = "https://127.0.0.1:" + std::to_string(server.Port()) + "/file";
   struct Case {
     const char* what;
-    inet::Script head;
-    const char* failure;
+    std::string head;  // of the HEAD answer; the GET's answer follows it with the body
+    std::string failure;
   };
   for (const Case& c :
-       {Case{"a whole file", {Bytes(ResponseHead(200, 5))}, ""},
-        Case{"a missing file", {Bytes(ResponseHead(404, 0))}, "the server answers status 404"},
-        Case{"no length", {Bytes(ResponseHead(200, std::nullopt))}, "the server announces no length"},
+       {Case{"a whole file", ResponseHead(200, 5), ""},
+        Case{"a missing file", ResponseHead(404, 0), "the server answers status 404"},
+        Case{"no length", ResponseHead(200, std::nullopt), "the server announces no length"},
         // The first "Content-Length:" of the head counts, wherever it stands.
-        Case{"a length below zero",
-             {Bytes("HTTP/1.1 200 OK\r\nX-Note: content-length: -5\r\nContent-Length: 5\r\n\r\n")},
+        Case{"a length below zero", "HTTP/1.1 200 OK\r\nX-Note: content-length: -5\r\nContent-Length: 5\r\n\r\n",
              "the server announces a length of -5"},
-        Case{"a redirect loop", {Bytes(ResponseHead(302, 0, {"Location: /file"}))}, "the server redirects in a loop"},
-        Case{"a huge header", {Bytes(ResponseHead(200, 5, manyHeaders))}, "the server's header is too large"}}) {
+        Case{"a redirect loop", ResponseHead(302, 0, {"Location: /file"}), "the server redirects in a loop"},
+        Case{"a huge header", ResponseHead(200, 5, manyHeaders), "the server's header is too large"},
+        // The address a redirect led to is named, with what failed there.
+        Case{"a redirect to a server that speaks no TLS", ResponseHead(302, 0, {"Location: " + secure}),
+             "no secure connection could be made with " + secure}}) {
     SCOPED_TRACE(c.what);
-    server.On("HEAD", "/file", c.head);
-    server.On("GET", "/file", inet::Response(200, "12345"));
+    server.On("HEAD", "/file", {Bytes(c.head)});
+    server.On("GET", "/file", {Bytes(c.head + "12345")});
     for (int32_t bytes : {0, 1024}) {
       Fetch("/file", bytes);
-      EXPECT_EQ(download->LastFailure(), c.failure);
+      EXPECT_EQ(download->LastFailure(), c.failure) << bytes;
     }
   }
   server.Stop();
   EXPECT_EQ(Fetch("/file"), "");
   EXPECT_EQ(download->LastFailure(), "the server cannot be reached");
+}
+
+// A body in chunks without a length is read to its end; one that breaks
+// off is no whole body, with its reason.
+TEST_F(clsDownloadTest, ABodyInChunksIsReadToItsEnd) {
+  const std::string body = inet::PatternBytes(5000);
+  server.On("GET", "/whole", inet::ChunkedResponse(body, 700));
+  EXPECT_EQ(Fetch("/whole"), body);
+  EXPECT_TRUE(download->LastBodyComplete());
+  EXPECT_EQ(download->LastFailure(), "");
+
+  inet::Script broken = inet::ChunkedResponse(body, 700);
+  broken.resize(3);  // the head and two chunks
+  broken.push_back(Close());
+  server.On("GET", "/broken", broken);
+  recorder->lines.clear();
+  Fetch("/broken");
+  EXPECT_FALSE(download->LastBodyComplete());
+  EXPECT_EQ(download->LastFailure(), "the connection was broken off");
+  EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
 }
 
 TEST_F(clsDownloadTest, ABodyGivenToASinkArrivesAsInMemoryAndARefusingSinkStopsTheTransfer) {

@@ -297,30 +297,60 @@ TEST_F(WinInetTest, ClosingTheSessionClosesWhatWasMadeFromIt) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+// The environment's proxy in either spelling, its login and no_proxy (in
+// either spelling too); a direct session ignores all of it.
 TEST(WinInetProxy, PreconfiguredSessionsTakeTheProxyFromTheEnvironment) {
   ScriptedHttpServer origin;
   ScriptedHttpServer proxy;
   origin.On("GET", "/ver.txt", Response(200, "direct"));
   proxy.On("GET", "http://updates.example.test/ver.txt", Response(200, "via proxy"));
-  const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
-  ::setenv("http_proxy", address.c_str(), 1);
-  const HINTERNET preconfigured = InternetOpenA("Download", INTERNET_OPEN_TYPE_PRECONFIG, "", "", 0);
-  const HINTERNET direct = InternetOpenA("Download", INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
-  const HINTERNET viaProxy = InternetOpenUrlA(preconfigured, "http://updates.example.test/ver.txt", "", 0, 0);
-  // A direct session ignores the proxy and goes where the name leads.
   ScopedConnectTo mapping({origin.ConnectToEntry("updates.example.test")});
-  const HINTERNET withoutProxy = InternetOpenUrlA(direct, "http://updates.example.test/ver.txt", "", 0, 0);
-  ::unsetenv("http_proxy");
-
-  for (auto [file, expected] : {std::pair{viaProxy, "via proxy"}, std::pair{withoutProxy, "direct"}}) {
+  const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+  struct Case {
+    const char* proxyVariable;
+    std::string proxyValue;
+    const char* noProxyVariable;
+    const char* noProxy;
+    uint32_t access;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+                        Case{"HTTP_PROXY", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+                        Case{"HTTP_PROXY", "http://user:pass@127.0.0.1:" + std::to_string(proxy.Port()), "", "",
+                             INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+                        Case{"http_proxy", address, "no_proxy", "localhost, .example.test", INTERNET_OPEN_TYPE_PRECONFIG,
+                             "direct"},
+                        Case{"HTTP_PROXY", address, "NO_PROXY", "*", INTERNET_OPEN_TYPE_PRECONFIG, "direct"},
+                        Case{"http_proxy", address, "no_proxy", "other.test", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+                        Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_DIRECT, "direct"}}) {
+    SCOPED_TRACE(std::string(c.proxyVariable) + " " + c.noProxyVariable + "=" + c.noProxy);
+    ::setenv(c.proxyVariable, c.proxyValue.c_str(), 1);
+    if (*c.noProxyVariable) ::setenv(c.noProxyVariable, c.noProxy, 1);
+    const HINTERNET session = InternetOpenA("Download", c.access, "", "", 0);
+    const HINTERNET file = InternetOpenUrlA(session, "http://updates.example.test/ver.txt", "", 0, 0);
+    ::unsetenv(c.proxyVariable);
+    if (*c.noProxyVariable) ::unsetenv(c.noProxyVariable);
     ASSERT_NE(file, kNoHandle);
     char body[32];
     uint32_t got = 0;
     EXPECT_EQ(InternetReadFile(file, body, sizeof body, &got), TRUE);
-    EXPECT_EQ(std::string(body, got), expected);
+    EXPECT_EQ(std::string(body, got), c.expected);
+    InternetCloseHandle(session);
   }
-  InternetCloseHandle(preconfigured);
-  InternetCloseHandle(direct);
+  EXPECT_EQ(ProxyName("http://user:pass@10.0.0.1:3128/"), "10.0.0.1:3128");
+}
+
+// A proxy that cannot be reached is told apart from a server that cannot.
+TEST(WinInetProxy, AProxyThatCannotBeReachedIsNamed) {
+  ScriptedHttpServer stopped;
+  stopped.Stop();
+  ::setenv("HTTP_PROXY", ("http://127.0.0.1:" + std::to_string(stopped.Port())).c_str(), 1);
+  const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_PRECONFIG, "", "", 0);
+  EXPECT_EQ(InternetOpenUrlA(session, "http://updates.example.test/ver.txt", "", 0, 0), kNoHandle);
+  ::unsetenv("HTTP_PROXY");
+  EXPECT_EQ(GetLastError(), ERROR_INTERNET_PROXY_UNREACHABLE);
+  EXPECT_EQ(LastFailureDetail().proxy, "127.0.0.1:" + std::to_string(stopped.Port()));
+  InternetCloseHandle(session);
 }
 
 }  // namespace

@@ -162,6 +162,39 @@ TEST_F(VerscoutOnDisplay, TheWholeUpdateCheckOfferDownloadAndHandOver) {
   EXPECT_FALSE(TempFolderLeft());
 }
 
+// A silent run on a display, where a box would wait for ever: whatever
+// the server answers, it shows no window, logs the result and ends.
+TEST_F(VerscoutOnDisplay, ASilentRunShowsNoBoxAndEndsWhateverTheServerAnswers) {
+  struct Case {
+    const char* what;
+    std::string versionFile;
+    const char* logged;
+  };
+  for (const Case& c :
+       {Case{"a network's login page", "<html><body><form>Anmeldung</form></body></html>",
+             ";Result: The update check failed!;"},
+        Case{"an empty version file", "", ";Result: The update check failed!;"},
+        Case{"a new version", "1|Quorvelle|1235|QV|", ";Result: A new update is available!;"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+    server.Serve(std::string(kData) + "ver.txt", c.versionFile);
+    x11::ProgramOnDisplay program(ProgramDir() + "/Verscout", {"UpdSilent"}, x11::DisplayName(),
+                                  {"QV_INET_CONNECT_TO=" + server.ConnectToEntry("update.quorvelle.de"),
+                                   "LD_LIBRARY_PATH=" + Build() + "/lib"});
+    ASSERT_TRUE(program.Started());
+    std::optional<int> end;
+    unsigned long shown = 0;
+    ASSERT_TRUE(x11::WaitUntil(30000, [&] {
+      if (!shown) shown = x11::ShownWindowOfProcess(program.Pid());
+      return (end = program.WaitForEnd(0)).has_value();
+    })) << "the silent run did not end";
+    EXPECT_EQ(*end, 0);
+    EXPECT_EQ(shown, 0u) << "the silent run showed a window: " << x11::TitleOf(shown);
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    EXPECT_FALSE(TempFolderLeft());
+  }
+}
+
 // A second start while the first shows its window: the second says that
 // the assistant runs, brings the first's window to the front and ends; the
 // first's files stay, and its check still works.
