@@ -136,6 +136,12 @@ std::string clsDownload::Downloadfile(std::string url, int32_t Bytes, const std:
   std::string body;
   rt::ReserveLarge(body, std::min(announced, kReserveCeiling) + 1);
   const size_t received = Receive(Bytes, [&](std::string_view bytes) {
+    // Without a length a body in memory has a limit: a server that sends
+    // without end must not fill the memory.
+    if (m_lengthUnknown && body.size() + bytes.size() > kReserveCeiling) {
+      Fail("the server sends more than " + std::to_string(kReserveCeiling >> 20) + " MB without announcing a length");
+      return false;
+    }
     if (body.size() + bytes.size() > body.capacity()) {
       rt::ReserveLarge(body, std::min(std::max(2 * body.capacity(), body.size() + bytes.size()), announced + 1));
     }

@@ -72,7 +72,8 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // be reached), a sentence that names it for the window's status; "" else.
   const std::string& LastProxyProblem() const { return m_proxyProblem; }
   // A body is never given more room than this before its bytes arrive;
-  // beyond it the room grows with what has arrived.
+  // beyond it the room grows with what has arrived. A body in memory
+  // without an announced length (in chunks) may not grow beyond it.
   static constexpr size_t kReserveCeiling = size_t{16} << 20;
 
  private:

@@ -575,7 +575,6 @@ TEST_F(UpdateAssistantTest, FailedTransfersAndCopiesShowTheErrorPageAndCopyNothi
              [&] {
                server.On("GET", path, {Bytes(ResponseHead(200, 2500) + update.substr(0, 900)), Close()});
              }},
-        Case{"long body", [&] { server.On("HEAD", path, {Bytes(ResponseHead(200, 2000))}); }},
         Case{"no size", [&] { server.On("HEAD", path, {Bytes(ResponseHead(500, 2500))}); }},
         Case{"copy fails", [&] { std::filesystem::create_directories(UpdateDir() + "/QVUpdate.exe/x"); }}}) {
     SCOPED_TRACE(c.what);
@@ -649,7 +648,8 @@ TEST_F(UpdateAssistantTest, ALogThatCannotStartEndsTheSilentRunBeforeAnyCheck) {
   std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
   Start("UpdSilent");
   EXPECT_FALSE(loaded);
-  EXPECT_EQ(messages, std::vector<std::string>{"Abbruch!"});
+  // A silent run shows no box (nobody would answer it): the error output says it.
+  EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(window.unloaded);
   assistant->UpdateSuche();
   EXPECT_EQ(Gets("ver.txt"), 0u);

@@ -124,35 +124,23 @@ TEST_F(VerscoutRunTest, ASilentCheckWithoutServerEndsQuietly) {
   EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
 }
 
-// Without a display a plain message box cannot be shown: its text goes to
-// the error output and the silent run ends as always, its temporary folder
-// cleared.
-TEST_F(VerscoutRunTest, AMessageBoxWithoutDisplayDoesNotBreakTheSilentRun) {
-  struct Case {
-    const char* what;
-    std::function<void()> arrange;
-    const char* message;
-    bool logged;
-  };
-  for (const Case& c :
-       {Case{"unreadable version file", [&] { server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|0|QV"); },
-             "Die Remote-Versionsdatei ist nicht lesbar.: Fehler bei Lesevorgang:", true},
-        Case{"no log",
-             [&] {
-               std::filesystem::remove(world.Path("srv/UpdLog.001"));
-               std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
-             },
-             "Abbruch!: Logging nicht möglich.", false}}) {
-    SCOPED_TRACE(c.what);
-    c.arrange();
-    EXPECT_EQ(Run("UpdSilent"), 0);
-    EXPECT_NE(ReadFile(ErrorOutputFile()).find(std::string("Verscout: ") + c.message), std::string::npos)
-        << ReadFile(ErrorOutputFile());
-    if (c.logged) {
-      EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
-    }
-    EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
-  }
+// A silent run shows no box (nobody would answer it): what a box would
+// say goes to the log or, without a log, to the error output, and the run
+// ends as always, its temporary folder cleared.
+TEST_F(VerscoutRunTest, ASilentRunShowsNoBoxAndEndsAsAlways) {
+  // A version file that is none: the failed check is logged, no box.
+  server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|0|QV");
+  EXPECT_EQ(Run("UpdSilent"), 0);
+  EXPECT_EQ(ReadFile(ErrorOutputFile()), "");
+  EXPECT_NE(Log().find(";Result: The update check failed!;\r\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
+  // No log: the error output says so.
+  std::filesystem::remove(world.Path("srv/UpdLog.001"));
+  std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
+  EXPECT_EQ(Run("UpdSilent"), 0);
+  EXPECT_NE(ReadFile(ErrorOutputFile()).find("Verscout: Abbruch!: Logging nicht möglich."), std::string::npos)
+      << ReadFile(ErrorOutputFile());
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
 }
 
 // The window modes cannot be worked without a display: without one, or
@@ -178,6 +166,7 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
     const std::string told = ReadFile(ErrorOutputFile());
     EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    std::filesystem::create_directories(OwnTemp(""));
     shell::InstanceLock next(OwnTemp("QVVerscout.lock"));
     EXPECT_TRUE(next.Held());
   }

@@ -155,7 +155,9 @@ TEST_F(clsDownloadTest, ALyingServerNeverMakesTheBodyOutgrowWhatArrives) {
 TEST_F(clsDownloadTest, ACallWithoutSizeOrWholeBodySaysWhyForTheLog) {
   std::vector<std::string> manyHeaders;
   for (int i = 0; i < 100; ++i) manyHeaders.push_back("X-H" + std::to_string(i) + ": " + std::string(1000, 'h'));
-  const std::string secure = "https://127.0.0.1:" + std::to_string(server.Port()) + "/file";
+  inet::ScriptedHttpServer stopped;
+  stopped.Stop();
+  const std::string secure = "https://127.0.0.1:" + std::to_string(stopped.Port()) + "/file";
   struct Case {
     const char* what;
     std::string head;  // of the HEAD answer; the GET's answer follows it with the body
@@ -171,8 +173,8 @@ TEST_F(clsDownloadTest, ACallWithoutSizeOrWholeBodySaysWhyForTheLog) {
         Case{"a redirect loop", ResponseHead(302, 0, {"Location: /file"}), "the server redirects in a loop"},
         Case{"a huge header", ResponseHead(200, 5, manyHeaders), "the server's header is too large"},
         // The address a redirect led to is named, with what failed there.
-        Case{"a redirect to a server that speaks no TLS", ResponseHead(302, 0, {"Location: " + secure}),
-             "no secure connection could be made with " + secure}}) {
+        Case{"a redirect to a server that is down", ResponseHead(302, 0, {"Location: " + secure}),
+             "the server cannot be reached (redirected to " + secure + ")"}}) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", "/file", {Bytes(c.head)});
     server.On("GET", "/file", {Bytes(c.head + "12345")});

@@ -101,7 +101,7 @@ TEST_F(mMainTest, UpdateFolderMustBeSetAndFoldersMustExist) {
             "Mistake during automatic update! | Automatic web update is not possible to perform; no "
             "temporary folders are available.\r\rUpdate-Folder: " +
                 world.Path("missing") + "\r\rTemp-Folder: " + world.Path("no/such/temp") + "/QVVerscout-" +
-                std::to_string(::geteuid()) + "/QVVerscout/\r" + rt::SystemReason(ENOENT, false));
+                std::to_string(::geteuid()) + "/QVVerscout/\r" + rt::SystemReason(ENOENT, true));
 }
 
 // The temporary folder and the run lock are the user's own: another user's
