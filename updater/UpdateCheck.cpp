@@ -99,6 +99,7 @@ void UpdateAssistant::UpdateSuche() {
       EndFailedCheck(m_versionProblem);
       return;
     }
+    Log("UpdateCheck failed: " + m_versionProblem);
     m_window.Beep();
     m_window.SetStatusColor(0x80);
     m_window.SetStatusListColor(0xC0);

@@ -195,6 +195,50 @@ TEST_F(VerscoutOnDisplay, ASilentRunShowsNoBoxAndEndsWhateverTheServerAnswers) {
   }
 }
 
+// A check that fails is told in the window as failed, with its reason in
+// the status list: never as the page for "no update".
+TEST_F(VerscoutOnDisplay, AFailedCheckIsToldAsSuchInTheWindow) {
+  inet::ScriptedHttpServer loginProxy;
+  loginProxy.On("GET", "http://update.quorvelle.de/v4/data/ver.txt", inet::ProxyLoginRequired());
+  loginProxy.On("GET", "http://update.quorvelle.de/v4/data/_FlagIsConnect", inet::ProxyLoginRequired());
+  struct Case {
+    const char* what;
+    std::string versionFile;
+    std::string proxy;  // HTTP_PROXY, "" for none
+    std::string logged;
+  };
+  for (const Case& c :
+       {Case{"portal-page", "<html><body><form>Anmeldung</form></body></html>", "",
+             ";UpdateCheck failed: the server answered with a web page"},
+        Case{"proxy-login", "1|Quorvelle|1235|QV|", "http://127.0.0.1:" + std::to_string(loginProxy.Port()),
+             ": the proxy 127.0.0.1:" + std::to_string(loginProxy.Port()) + " asks for a login;"}}) {
+    SCOPED_TRACE(c.what);
+    server.Serve(std::string(kData) + "ver.txt", c.versionFile);
+    std::vector<std::string> env{"QV_INET_CONNECT_TO=" + server.ConnectToEntry("update.quorvelle.de"),
+                                 "LD_LIBRARY_PATH=" + Build() + "/lib"};
+    if (!c.proxy.empty()) env.push_back("HTTP_PROXY=" + c.proxy);
+    x11::ProgramOnDisplay program(ProgramDir() + "/Verscout", {"UpdStd"}, x11::DisplayName(), env);
+    unsigned long window = 0;
+    ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(program.Pid())) != 0; }));
+    const win::POINT origin = x11::ScreenOriginOf(window);
+    const win::RECT whole{origin.x, origin.y, origin.x + 624, origin.y + 419};
+    ASSERT_TRUE(WaitForStillScreen(whole));
+    const win::RECT link = DesignRect("hovAktion", 2);
+    x11::ClickAtScreen(win::POINT{origin.x + (link.left + link.right) / 2, origin.y + (link.top + link.bottom) / 2});
+    ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(c.logged) != std::string::npos; })) << Log();
+    ASSERT_TRUE(WaitForStillScreen(whole));
+    SaveScreen(whole, "check-failed-" + std::string(c.what));
+    EXPECT_EQ(server.CountRequests("GET", std::string(kPages) + "UpdateNo.htm"), 0u);
+    const win::RECT close = DesignRect("cmdClose");
+    ASSERT_TRUE(x11::WaitUntil(20000, [&] {
+      x11::ClickAtScreen(
+          win::POINT{origin.x + (close.left + close.right) / 2, origin.y + (close.top + close.bottom) / 2});
+      return program.WaitForEnd(1000).has_value();
+    }));
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+  }
+}
+
 // A second start while the first shows its window: the second says that
 // the assistant runs, brings the first's window to the front and ends; the
 // first's files stay, and its check still works.
@@ -395,7 +439,7 @@ TEST_F(VerscoutOnSlowServer, TheWindowAnswersWhileTheCheckWaitsAndCloseEndsIt) {
   ShownWindow shown;
   ASSERT_TRUE(Show(program, shown));
   x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 2)));
-  ASSERT_TRUE(RequestSeen("HEAD", std::string(kData) + "ver.txt"));
+  ASSERT_TRUE(RequestSeen("GET", std::string(kData) + "ver.txt"));
   // The file animation plays while the check waits.
   EXPECT_TRUE(ScreenMoves(shown.Whole(), 5000)) << "the window stands still while the check waits";
   CloseEndsTheProgramAtOnce(*program, shown);
@@ -430,7 +474,7 @@ TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
     const std::vector<uint32_t> enabledLink = x11::ScreenPixels(checkLink);
 
     x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 2)));
-    ASSERT_TRUE(RequestSeen("HEAD", std::string(kData) + "ver.txt"));
+    ASSERT_TRUE(RequestSeen("GET", std::string(kData) + "ver.txt"));
     x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 0)));
     ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
     SaveScreen(shown.Whole(), std::string("page-during-check-") + c.what);
