@@ -203,8 +203,9 @@ std::string UpdateAssistant::Transfer(const std::string& url, int32_t bytes) {
 
 void UpdateAssistant::cmdClose_Click() {
   // A transfer ended by the user is said in the log, as every other end of one.
-  if (Downloading && !CancelRequested) Log(m_downloadPass ? "Close: the download is cancelled, nothing is copied"
-                                                          : "Close: the update check is cancelled");
+  if (Downloading && !CancelRequested)
+    Log(m_downloadPass ? "Close: the download is cancelled, nothing is copied"
+                       : "Close: the update check is cancelled");
   CancelRequested = true;
   if (!Downloading) {
     CancelRequested = false;

@@ -102,8 +102,9 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
           if (m_closing) return;
           total += Val(size);
         }
-        m_window.AddStatusLine(count + (Files.size() == 1 ? Text(" file is being loaded...", " Datei wird geladen...")
-                                                          : Text(" files are being loaded...", " Dateien werden geladen...")));
+        m_window.AddStatusLine(count + (Files.size() == 1
+                                            ? Text(" file is being loaded...", " Datei wird geladen...")
+                                            : Text(" files are being loaded...", " Dateien werden geladen...")));
         if (total < 1) {
           const std::string none = Text("No data exists!", "Es existieren keine Daten!");
           m_window.SetStatusText(none);

@@ -55,7 +55,8 @@ std::string ReasonText(uint32_t reason, const std::string& address) {
     case inet::ERROR_HTTP_HEADERS_TOO_LARGE:
       return "the server's header is too large" + where;
     case inet::ERROR_INTERNET_SEC_CERT_ERRORS:
-      return "the certificate of " + at + " is not trusted" + (at != address ? " (a redirect from " + address + ")" : "");
+      return "the certificate of " + at + " is not trusted" +
+             (at != address ? " (a redirect from " + address + ")" : "");
     case inet::ERROR_INTERNET_SECURE_FAILURE:
       return "no secure connection could be made with " + at;
     case inet::ERROR_INTERNET_INVALID_URL:
@@ -100,7 +101,8 @@ void clsDownload::FailWith(uint32_t reason) {
   }
   if (reason == inet::ERROR_INTERNET_PROXY_UNREACHABLE && m_proxyProblem.empty()) {
     const std::string proxy = inet::LastFailureDetail().proxy;
-    m_proxyProblem = rt::Replace(Text("The proxy %s cannot be reached.", "Der Proxy %s ist nicht erreichbar."), "%s", proxy);
+    m_proxyProblem =
+        rt::Replace(Text("The proxy %s cannot be reached.", "Der Proxy %s ist nicht erreichbar."), "%s", proxy);
   }
   Fail(ReasonText(reason, m_address));
 }
@@ -253,7 +255,8 @@ bool clsDownload::TakeLength(inet::HINTERNET answer, const std::string& status, 
   if (status == "407" && !proxy.empty()) {
     Fail("the proxy " + proxy + " asks for a login");
     if (m_proxyProblem.empty()) {
-      m_proxyProblem = rt::Replace(Text("The proxy %s asks for a login.", "Der Proxy %s verlangt eine Anmeldung."), "%s", proxy);
+      m_proxyProblem =
+          rt::Replace(Text("The proxy %s asks for a login.", "Der Proxy %s verlangt eine Anmeldung."), "%s", proxy);
     }
     return false;
   }
@@ -274,7 +277,8 @@ bool clsDownload::TakeLength(inet::HINTERNET answer, const std::string& status, 
     }
   }
   const size_t at = FindNoCase(m_headerText, "content-length:");
-  if (at == std::string::npos && chunkedBody && FindNoCase(m_headerText, "transfer-encoding: chunked") != std::string::npos) {
+  if (at == std::string::npos && chunkedBody &&
+      FindNoCase(m_headerText, "transfer-encoding: chunked") != std::string::npos) {
     // A body in chunks has no length before it: its end is its last chunk.
     m_lengthUnknown = true;
     return true;

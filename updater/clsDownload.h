@@ -9,8 +9,8 @@
 // layer's wait hook (inet/Waiting.h): the call then ends as after a cancel.
 // Reads take what has arrived, so a slow line never holds the caller for a
 // whole chunk. Between chunks the window's pending messages are let
-// through (every few milliseconds, not after each chunk: MessagePump). With a chunk size of 0 the call only answers the size.
-// Numbered error lines go to the owner's status list.
+// through (every few milliseconds, not after each chunk: MessagePump). With a chunk size of 0 the call only answers the
+// size. Numbered error lines go to the owner's status list.
 #pragma once
 
 #include <cstddef>

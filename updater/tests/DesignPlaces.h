@@ -14,8 +14,7 @@ namespace verscout {
 // The control `name` (with `index` in a control array); an empty rectangle
 // when the design has none.
 inline win::RECT DesignPlace(const std::string& name, int16_t index = -1) {
-  static const forms::DesignNode design =
-      forms::ReadDesignFile(std::string(QV_SOURCE_DIR) + "/updater/frmUpdates.frm");
+  static const forms::DesignNode design = forms::ReadDesignFile(std::string(QV_SOURCE_DIR) + "/updater/frmUpdates.frm");
   for (const forms::DesignNode& c : design.children) {
     if (c.name != name || c.index != index) continue;
     const auto twips = [&c](const char* property) { return c.properties.ReadProperty(property, 0).ToLong(); };

@@ -154,7 +154,9 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
         Case{"1|Q|1233|QV", "1|Q|1234|QV", "UpdateYes.htm", false},
         Case{"1|Q|1234|QV", "1|Q|1234", "UpdateNo.htm", false},
         Case{"1|Q|40000|QV", "1|Q|40000|QV", "UpdateNo.htm", false}, Case{"1|Q|5|QV", "", "UpdateYes.htm", false},
-        Case{"\xEF\xBB\xBF" "1|Q|1235|QV\r\n", "1|Q|1234|QV", "UpdateYes.htm", false},
+        Case{"\xEF\xBB\xBF"
+             "1|Q|1235|QV\r\n",
+             "1|Q|1234|QV", "UpdateYes.htm", false},
         Case{"1|Q|0|QV", "1|Q|1234|QV", "", true}, Case{"1|Q|1235|XX", "1|Q|1234|QV", "", true}}) {
     SCOPED_TRACE(std::string(c.server) + " against " + c.local);
     ResetGlobals();
@@ -166,13 +168,13 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
     ASSERT_TRUE(loaded);
     assistant->UpdateSuche();
     // A file that is no version file is a failed check, never "no update".
-    EXPECT_EQ(window.pages, c.unreadable ? std::vector<std::string>{}
-                                         : std::vector<std::string>{kPages + std::string(c.page)});
-    EXPECT_EQ(window.lines,
-              c.unreadable ? (std::vector<std::string>{"UpdateCheck...", "Logout...",
-                                                       "the server's version file holds no version (its third "
-                                                       "field) or no \"|QV\""})
-                           : (std::vector<std::string>{"UpdateCheck...", "Logout..."}));
+    EXPECT_EQ(window.pages,
+              c.unreadable ? std::vector<std::string>{} : std::vector<std::string>{kPages + std::string(c.page)});
+    EXPECT_EQ(window.lines, c.unreadable
+                                ? (std::vector<std::string>{"UpdateCheck...", "Logout...",
+                                                            "the server's version file holds no version (its third "
+                                                            "field) or no \"|QV\""})
+                                : (std::vector<std::string>{"UpdateCheck...", "Logout..."}));
     if (c.unreadable) {
       EXPECT_EQ(window.status,
                 "Die Suche nach Updates ist fehlgeschlagen: Die Versionsdatei des Servers ist ungültig.");
@@ -200,9 +202,9 @@ TEST_F(UpdateAssistantTest, MaintenanceAndNoConnection) {
   window.lines.clear();
   assistant->UpdateSuche();
   // The reason of the failed version file follows the server's lines.
-  EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "#40502 Daten nicht abrufbar",
-                                                    "#40555 Keine Verbindung zum Webserver",
-                                                    "the server cannot be reached"}));
+  EXPECT_EQ(window.lines,
+            (std::vector<std::string>{"UpdateCheck...", "#40502 Daten nicht abrufbar",
+                                      "#40555 Keine Verbindung zum Webserver", "the server cannot be reached"}));
   EXPECT_EQ(window.calls.back(), "EnableLink 2");
 }
 
@@ -229,8 +231,8 @@ TEST_F(UpdateAssistantTest, AVersionFileCutShortIsAFailedConnectionNeverMaintena
     assistant->UpdateSuche();
     EXPECT_EQ(window.status, "Überprüfen Sie Ihre Internetverbindung und versuchen Sie es noch einmal.");
     EXPECT_TRUE(window.pages.empty());
-    EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "#40503 Es konnten nicht alle Daten geladen werden",
-                                                      c.reason}));
+    EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...",
+                                                      "#40503 Es konnten nicht alle Daten geladen werden", c.reason}));
     EXPECT_EQ(window.calls.back(), "EnableLink 2");
     EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + std::string(c.reason) + ";\r\n"),
               std::string::npos);
@@ -344,9 +346,8 @@ TEST_F(UpdateAssistantTest, AVersionFileThatCannotBeWrittenEndsTheCheckWithItsRe
   Start("UpdStd");
   assistant->UpdateSuche();
   full.reset();
-  EXPECT_EQ(window.lines,
-            (std::vector<std::string>{"UpdateCheck...",
-                                      "Schreibfehler: " + OwnTemp("QVVerscout/") + "ver.txt: Datei zu groß"}));
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...", "Schreibfehler: " + OwnTemp("QVVerscout/") +
+                                                                          "ver.txt: Datei zu groß"}));
   EXPECT_EQ(window.status, "Im temporären Ordner können keine Dateien gespeichert werden.");
   EXPECT_TRUE(window.pages.empty());
   EXPECT_EQ(window.calls.back(), "EnableLink 2");
@@ -414,7 +415,12 @@ TEST_F(UpdateAssistantTest, ASilentCheckLogsWhatItFound) {
               "login page?)",
               "Result: The update check failed!"}},
         Case{"a UTF-16 version file",
-             [&] { server.Serve(std::string(kData) + "ver.txt", std::string("\xFF\xFE" "1\0|\0Q\0|\0" "5\0", 12)); },
+             [&] {
+               server.Serve(std::string(kData) + "ver.txt", std::string("\xFF\xFE"
+                                                                        "1\0|\0Q\0|\0"
+                                                                        "5\0",
+                                                                        12));
+             },
              {"Error at Remote-ver: online-ver 0",
               "UpdateCheck failed: the server's version file is UTF-16 text, not the expected single-byte text",
               "Result: The update check failed!"}},
@@ -455,8 +461,8 @@ TEST_F(UpdateAssistantTest, DownloadCopiesIntoTheUpdateFolderAndHandsOverAtExit)
     IsEnglish = true;
     assistant->UpdateSuche();
     assistant->cmdDoUpdate_Click();
-    EXPECT_EQ(window.lines, (std::vector<std::string>{"Initialization...", "Check 1 of 1",
-                                                      "1 file is being loaded...", "Download file 1 of 1"}));
+    EXPECT_EQ(window.lines, (std::vector<std::string>{"Initialization...", "Check 1 of 1", "1 file is being loaded...",
+                                                      "Download file 1 of 1"}));
     EXPECT_EQ(window.fileLabel, "File 1 of 1");
     EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), update);
     EXPECT_EQ(ReadFile(UpdateDir() + "/ver.txt"), "1|Quorvelle|1235|QV|");
@@ -717,17 +723,17 @@ TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
     const char* logged;  // "" for nothing
   };
   for (const Case& c :
-       {Case{"unasked gzip",
-             [&] {
-               server.On("GET", file, inet::Response(200, "\x1f\x8b\x08 compressed", {"Content-Encoding: gzip"}));
-             },
-             false,
-             "Download update.quorvelle.de/v4/data/QVUpdate.exe: the server sends the file encoded as \"gzip\" "
-             "without being asked; its bytes are not the file"},
+       {Case{
+            "unasked gzip",
+            [&] { server.On("GET", file, inet::Response(200, "\x1f\x8b\x08 compressed", {"Content-Encoding: gzip"})); },
+            false,
+            "Download update.quorvelle.de/v4/data/QVUpdate.exe: the server sends the file encoded as \"gzip\" "
+            "without being asked; its bytes are not the file"},
         Case{"HEAD refused", [&] { server.On("HEAD", file, inet::MethodNotAllowed()); }, true, ""},
-        Case{"a version file in chunks",
-             [&] { server.On("GET", std::string(kData) + "ver.txt", inet::ChunkedResponse("1|Quorvelle|1235|QV|", 7)); },
-             true, ""}}) {
+        Case{
+            "a version file in chunks",
+            [&] { server.On("GET", std::string(kData) + "ver.txt", inet::ChunkedResponse("1|Quorvelle|1235|QV|", 7)); },
+            true, ""}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -792,8 +798,7 @@ TEST_F(UpdateAssistantTest, TheProxyOfTheEnvironmentIsUsedAndNamedWhenItFails) {
         EXPECT_EQ(window.pages, std::vector<std::string>{kPages + std::string("UpdateYes.htm")});
       } else {
         EXPECT_EQ(window.status, c.status);
-        EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + c.logged + ";\r\n"),
-                  std::string::npos)
+        EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + c.logged + ";\r\n"), std::string::npos)
             << Log();
       }
       assistant->cmdClose_Click();

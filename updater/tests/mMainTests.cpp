@@ -1,10 +1,9 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "UpdateAssistant.h"
 #include "VerscoutFixture.h"
@@ -133,7 +132,8 @@ TEST_F(mMainTest, TheTemporaryFolderAndTheLockAreTheUsersOwn) {
     uid_t owner;
     bool used;
   };
-  for (const Case& c : {Case{"made by another user", kOtherUser, false}, Case{"this user's, open to all", ::geteuid(), true}}) {
+  for (const Case& c :
+       {Case{"made by another user", kOtherUser, false}, Case{"this user's, open to all", ::geteuid(), true}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(ownRoot);
     std::filesystem::create_directories(ownRoot + "QVVerscout");

@@ -314,15 +314,15 @@ TEST(WinInetProxy, PreconfiguredSessionsTakeTheProxyFromTheEnvironment) {
     uint32_t access;
     const char* expected;
   };
-  for (const Case& c : {Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
-                        Case{"HTTP_PROXY", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
-                        Case{"HTTP_PROXY", "http://user:pass@127.0.0.1:" + std::to_string(proxy.Port()), "", "",
-                             INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
-                        Case{"http_proxy", address, "no_proxy", "localhost, .example.test", INTERNET_OPEN_TYPE_PRECONFIG,
-                             "direct"},
-                        Case{"HTTP_PROXY", address, "NO_PROXY", "*", INTERNET_OPEN_TYPE_PRECONFIG, "direct"},
-                        Case{"http_proxy", address, "no_proxy", "other.test", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
-                        Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_DIRECT, "direct"}}) {
+  for (const Case& c :
+       {Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+        Case{"HTTP_PROXY", address, "", "", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+        Case{"HTTP_PROXY", "http://user:pass@127.0.0.1:" + std::to_string(proxy.Port()), "", "",
+             INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+        Case{"http_proxy", address, "no_proxy", "localhost, .example.test", INTERNET_OPEN_TYPE_PRECONFIG, "direct"},
+        Case{"HTTP_PROXY", address, "NO_PROXY", "*", INTERNET_OPEN_TYPE_PRECONFIG, "direct"},
+        Case{"http_proxy", address, "no_proxy", "other.test", INTERNET_OPEN_TYPE_PRECONFIG, "via proxy"},
+        Case{"http_proxy", address, "", "", INTERNET_OPEN_TYPE_DIRECT, "direct"}}) {
     SCOPED_TRACE(std::string(c.proxyVariable) + " " + c.noProxyVariable + "=" + c.noProxy);
     ::setenv(c.proxyVariable, c.proxyValue.c_str(), 1);
     if (*c.noProxyVariable) ::setenv(c.noProxyVariable, c.noProxy, 1);

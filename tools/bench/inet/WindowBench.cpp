@@ -252,7 +252,8 @@ int main(int argc, char** argv) {
   world.folder = std::string(temp && *temp ? temp : "/tmp") + "/qvwindowbench-" + std::to_string(::getpid());
   world.program = fs::read_symlink("/proc/self/exe").parent_path().string() + "/Verscout";
   fs::remove_all(world.folder);
-  for (const char* below : {"tmp", "reg", "srv/upd", "curl", "curl-upd"}) fs::create_directories(world.folder + "/" + below);
+  for (const char* below : {"tmp", "reg", "srv/upd", "curl", "curl-upd"})
+    fs::create_directories(world.folder + "/" + below);
   // The server's files: the version file offers version 1235, the offer
   // page, the update file.
   const std::string www = world.folder + "/www";

@@ -170,17 +170,16 @@ TEST_F(VerscoutOnDisplay, ASilentRunShowsNoBoxAndEndsWhateverTheServerAnswers) {
     std::string versionFile;
     const char* logged;
   };
-  for (const Case& c :
-       {Case{"a network's login page", "<html><body><form>Anmeldung</form></body></html>",
-             ";Result: The update check failed!;"},
-        Case{"an empty version file", "", ";Result: The update check failed!;"},
-        Case{"a new version", "1|Quorvelle|1235|QV|", ";Result: A new update is available!;"}}) {
+  for (const Case& c : {Case{"a network's login page", "<html><body><form>Anmeldung</form></body></html>",
+                             ";Result: The update check failed!;"},
+                        Case{"an empty version file", "", ";Result: The update check failed!;"},
+                        Case{"a new version", "1|Quorvelle|1235|QV|", ";Result: A new update is available!;"}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(world.Path("srv/UpdLog.001"));
     server.Serve(std::string(kData) + "ver.txt", c.versionFile);
-    x11::ProgramOnDisplay program(ProgramDir() + "/Verscout", {"UpdSilent"}, x11::DisplayName(),
-                                  {"QV_INET_CONNECT_TO=" + server.ConnectToEntry("update.quorvelle.de"),
-                                   "LD_LIBRARY_PATH=" + Build() + "/lib"});
+    x11::ProgramOnDisplay program(
+        ProgramDir() + "/Verscout", {"UpdSilent"}, x11::DisplayName(),
+        {"QV_INET_CONNECT_TO=" + server.ConnectToEntry("update.quorvelle.de"), "LD_LIBRARY_PATH=" + Build() + "/lib"});
     ASSERT_TRUE(program.Started());
     std::optional<int> end;
     unsigned long shown = 0;
