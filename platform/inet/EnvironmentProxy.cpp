@@ -24,19 +24,22 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && strncasecmp(s.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// The host of an address "scheme://[login@]host[:port][/path]", in lower case.
-std::string HostOf(std::string_view url) {
+// "host[:port]" of an address "[scheme://][login@]host[:port][/path]".
+std::string_view Authority(std::string_view url) {
   const size_t scheme = url.find("://");
   if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
   url = url.substr(0, url.find_first_of("/?#"));
   const size_t at = url.rfind('@');
   if (at != std::string_view::npos) url.remove_prefix(at + 1);
-  std::string host;
-  if (!url.empty() && url.front() == '[') {
-    host = url.substr(1, url.find(']') - 1);
-  } else {
-    host = url.substr(0, url.find(':'));
-  }
+  return url;
+}
+
+// The host of an address, in lower case.
+std::string HostOf(std::string_view url) {
+  const std::string_view authority = Authority(url);
+  std::string host(!authority.empty() && authority.front() == '['
+                       ? authority.substr(1, authority.find(']') - 1)
+                       : authority.substr(0, authority.find(':')));
   for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return host;
 }
@@ -72,13 +75,6 @@ std::string EnvironmentProxy(std::string_view url) {
   return proxy;
 }
 
-std::string ProxyName(std::string_view proxy) {
-  const size_t scheme = proxy.find("://");
-  if (scheme != std::string_view::npos) proxy.remove_prefix(scheme + 3);
-  proxy = proxy.substr(0, proxy.find('/'));
-  const size_t at = proxy.rfind('@');
-  if (at != std::string_view::npos) proxy.remove_prefix(at + 1);
-  return std::string(proxy);
-}
+std::string ProxyName(std::string_view proxy) { return std::string(Authority(proxy)); }
 
 }  // namespace inet

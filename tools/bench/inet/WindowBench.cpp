@@ -151,17 +151,6 @@ class Nginx {
   bool m_started = false;
 };
 
-bool WaitForStillScreen(const win::RECT& rect) {
-  std::vector<uint32_t> last = x11::ScreenPixels(rect);
-  return x11::WaitUntil(20000, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::vector<uint32_t> now = x11::ScreenPixels(rect);
-    const bool still = now == last;
-    last = std::move(now);
-    return still;
-  });
-}
-
 size_t FileSize(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
@@ -187,24 +176,18 @@ double TimeWindow(const World& world, size_t size) {
     std::fprintf(stderr, "the window never showed\n");
     return -1;
   }
-  const win::POINT origin = x11::ScreenOriginOf(window);
-  const auto onScreen = [&origin](win::RECT r) {
-    return win::RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-  };
-  const auto centre = [&onScreen](win::RECT r) {
-    const win::RECT s = onScreen(r);
-    return win::POINT{(s.left + s.right) / 2, (s.top + s.bottom) / 2};
-  };
-  const win::RECT whole = onScreen(win::RECT{0, 0, 624, 419});
-  const win::RECT button = onScreen(verscout::DesignPlace("cmdDoUpdate"));
-  WaitForStillScreen(whole);
+  const verscout::ShownWindow shown{x11::ScreenOriginOf(window)};
+  const auto centre = [&shown](win::RECT r) { return shown.Centre(r); };
+  const win::RECT whole = shown.Whole();
+  const win::RECT button = shown.OnScreen(verscout::DesignPlace("cmdDoUpdate"));
+  verscout::WaitForStillScreen(whole);
   const std::vector<uint32_t> withoutButton = x11::ScreenPixels(button);
   x11::ClickAtScreen(centre(verscout::DesignPlace("hovAktion", 2)));
   if (!x11::WaitUntil(20000, [&] { return x11::ScreenPixels(button) != withoutButton; })) {
     std::fprintf(stderr, "\"Jetzt aktualisieren\" never appeared\n");
     return -1;
   }
-  WaitForStillScreen(whole);
+  verscout::WaitForStillScreen(whole);
   const std::string update = world.UpdateFolder() + "/QVUpdate.exe";
   x11::ClickAtScreen(centre(verscout::DesignPlace("cmdDoUpdate")));
   const Clock::time_point start = Clock::now();

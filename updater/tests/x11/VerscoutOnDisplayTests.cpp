@@ -64,19 +64,6 @@ void SaveScreen(const win::RECT& rect, const std::string& name) {
   gdi::SaveBitmapToPng(bitmap.Get(), rt::TestRenderPath("verscout-" + name + ".png"));
 }
 
-// Waits until the screen shows the same in the rectangle twice, 200 ms
-// apart: what the program draws has settled.
-bool WaitForStillScreen(const win::RECT& rect) {
-  std::vector<uint32_t> last = x11::ScreenPixels(rect);
-  return x11::WaitUntil(20000, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::vector<uint32_t> now = x11::ScreenPixels(rect);
-    const bool still = now == last;
-    last = std::move(now);
-    return still;
-  });
-}
-
 class VerscoutOnDisplay : public VerscoutFixture {
  protected:
   VerscoutOnDisplay() {
@@ -107,16 +94,10 @@ TEST_F(VerscoutOnDisplay, TheWholeUpdateCheckOfferDownloadAndHandOver) {
   ASSERT_TRUE(program->Started());
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(program->Pid())) != 0; }));
-  const win::POINT origin = x11::ScreenOriginOf(window);
-  const auto onScreen = [&origin](win::RECT r) {
-    return win::RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-  };
-  const auto centre = [&onScreen](win::RECT r) {
-    const win::RECT s = onScreen(r);
-    return win::POINT{(s.left + s.right) / 2, (s.top + s.bottom) / 2};
-  };
-  const win::RECT whole = onScreen(win::RECT{0, 0, 624, 419});
-  const win::RECT button = onScreen(DesignRect("cmdDoUpdate"));
+  const ShownWindow shown{x11::ScreenOriginOf(window)};
+  const auto centre = [&shown](win::RECT r) { return shown.Centre(r); };
+  const win::RECT whole = shown.Whole();
+  const win::RECT button = shown.OnScreen(DesignRect("cmdDoUpdate"));
   ASSERT_TRUE(WaitForStillScreen(whole));
   const std::vector<uint32_t> withoutButton = x11::ScreenPixels(button);
 
@@ -219,19 +200,15 @@ TEST_F(VerscoutOnDisplay, AFailedCheckIsToldAsSuchInTheWindow) {
     x11::ProgramOnDisplay program(ProgramDir() + "/Verscout", {"UpdStd"}, x11::DisplayName(), env);
     unsigned long window = 0;
     ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(program.Pid())) != 0; }));
-    const win::POINT origin = x11::ScreenOriginOf(window);
-    const win::RECT whole{origin.x, origin.y, origin.x + 624, origin.y + 419};
-    ASSERT_TRUE(WaitForStillScreen(whole));
-    const win::RECT link = DesignRect("hovAktion", 2);
-    x11::ClickAtScreen(win::POINT{origin.x + (link.left + link.right) / 2, origin.y + (link.top + link.bottom) / 2});
+    const ShownWindow shown{x11::ScreenOriginOf(window)};
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 2)));
     ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(c.logged) != std::string::npos; })) << Log();
-    ASSERT_TRUE(WaitForStillScreen(whole));
-    SaveScreen(whole, "check-failed-" + std::string(c.what));
+    ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+    SaveScreen(shown.Whole(), "check-failed-" + std::string(c.what));
     EXPECT_EQ(server.CountRequests("GET", std::string(kPages) + "UpdateNo.htm"), 0u);
-    const win::RECT close = DesignRect("cmdClose");
     ASSERT_TRUE(x11::WaitUntil(20000, [&] {
-      x11::ClickAtScreen(
-          win::POINT{origin.x + (close.left + close.right) / 2, origin.y + (close.top + close.bottom) / 2});
+      x11::ClickAtScreen(shown.Centre(DesignRect("cmdClose")));
       return program.WaitForEnd(1000).has_value();
     }));
     std::filesystem::remove(world.Path("srv/UpdLog.001"));
@@ -378,20 +355,6 @@ TEST_F(VerscoutOnDisplay, TheFileOperationsQuestionOffersYesToAllAboveTheAssista
   for (const std::string& name : names) EXPECT_EQ(ReadFile(UpdateDir() + "/src/" + name), "new") << name;
   form->Unload();
 }
-
-// The update window of a started program on the test's display, with its
-// controls' places on the screen.
-struct ShownWindow {
-  win::POINT origin{};
-  win::RECT OnScreen(win::RECT r) const {
-    return win::RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-  }
-  win::POINT Centre(win::RECT r) const {
-    const win::RECT s = OnScreen(r);
-    return win::POINT{(s.left + s.right) / 2, (s.top + s.bottom) / 2};
-  }
-  win::RECT Whole() const { return OnScreen(win::RECT{0, 0, 624, 419}); }
-};
 
 // Waits until the screen shows something else in the rectangle than it
 // shows now: the program is drawing.
