@@ -37,9 +37,8 @@ std::string_view Authority(std::string_view url) {
 // The host of an address, in lower case.
 std::string HostOf(std::string_view url) {
   const std::string_view authority = Authority(url);
-  std::string host(!authority.empty() && authority.front() == '['
-                       ? authority.substr(1, authority.find(']') - 1)
-                       : authority.substr(0, authority.find(':')));
+  std::string host(!authority.empty() && authority.front() == '[' ? authority.substr(1, authority.find(']') - 1)
+                                                                  : authority.substr(0, authority.find(':')));
   for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return host;
 }
