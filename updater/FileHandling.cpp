@@ -116,6 +116,11 @@ int CopyAll(int in, int out) {
 // Copies `source` into the new file `staged`; on a failure `staged` is
 // removed and the error raised, naming `dest`, the file the copy is for.
 void CopyFile(const std::string& source, const std::string& staged, const std::string& dest) {
+  // On one file system the copy is a second name of the same file: no
+  // second room on the disk, and no time for a large update. (The source
+  // is never written again: a new download replaces it by a new file.)
+  ::unlink(staged.c_str());
+  if (::link(source.c_str(), staged.c_str()) == 0) return;
   FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.Get() < 0) RaiseFileError(errno, source);
   FileDescriptor out(OpenForWriting(staged));

@@ -57,8 +57,9 @@ int SystemRename(const std::string& from, const std::string& to);
 
 // Copies each source over its destination so that the destinations change
 // together, all or none:
-// 1. every copy is written beside its destination as dest & ".part" and,
-//    once all are whole, renamed to dest & ".new";
+// 1. every copy is written beside its destination as dest & ".part" (or,
+//    where source and destination lie on one file system, made a second
+//    name of the source) and, once all are whole, renamed to dest & ".new";
 // 2. every destination that exists is kept as dest & ".prev" (a second
 //    name of the same file);
 // 3. the ".new" files are renamed over the destinations; when one fails,

@@ -302,6 +302,16 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
+    // The copy into the update folder writes only when the temporary folder
+    // lies on another file system: on one, it is a second name of the file.
+    std::optional<TestFolder> elsewhere;
+    if (c.when == std::string("DisableClose")) {
+      ::setenv("TMPDIR", "/dev/shm", 1);
+      elsewhere.emplace();
+      ::setenv("TMPDIR", elsewhere->Path().c_str(), 1);
+    }
+    const std::string caseTemp =
+        elsewhere ? elsewhere->Path("QVVerscout-" + std::to_string(::geteuid()) + "/QVVerscout/") : temp;
     server.Serve(std::string(kData) + "QVUpdate.exe", inet::PatternBytes(c.size));
     std::filesystem::remove_all(UpdateDir());
     std::filesystem::create_directories(UpdateDir());
@@ -332,8 +342,10 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
       left.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(left, c.limit == 0 ? std::vector<std::string>{"ver.txt"} : std::vector<std::string>{});
-    EXPECT_EQ(std::filesystem::exists(temp + "QVUpdate.exe"), c.when == std::string("DisableClose") || c.limit == 0);
+    EXPECT_EQ(std::filesystem::exists(caseTemp + "QVUpdate.exe"),
+              c.when == std::string("DisableClose") || c.limit == 0);
     assistant->cmdClose_Click();
+    ::setenv("TMPDIR", world.Path("tmp").c_str(), 1);
   }
 }
 

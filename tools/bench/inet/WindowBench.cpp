@@ -279,6 +279,9 @@ int main(int argc, char** argv) {
         std::printf("  Verscout's window, click to whole file in the update folder: %.3f s\n", byWindow);
         std::printf("  curl into a file, then cp of it:                              %.3f s\n", byCurl);
         std::printf("  requests for the update file in one window run: %s\n", requests.c_str());
+        std::printf("  each round, window / curl + cp:");
+        for (size_t i = 0; i < windowTimes.size(); ++i) std::printf(" %.2f/%.2f", windowTimes[i], curlTimes[i]);
+        std::printf("\n");
         std::printf("  window to curl + cp: %.2f (goal: at most 1.30)\n", byWindow / byCurl);
       }
     }
