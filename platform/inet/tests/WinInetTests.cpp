@@ -1,15 +1,26 @@
 #include "inet/WinInet.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "inet/ConnectTo.h"
 #include "inet/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
+
+extern char** environ;
 
 namespace inet {
 namespace {
@@ -351,6 +362,51 @@ TEST(WinInetProxy, AProxyThatCannotBeReachedIsNamed) {
   EXPECT_EQ(GetLastError(), ERROR_INTERNET_PROXY_UNREACHABLE);
   EXPECT_EQ(LastFailureDetail().proxy, "127.0.0.1:" + std::to_string(stopped.Port()));
   InternetCloseHandle(session);
+}
+
+// A server whose certificate nobody vouches for (a company's own, made
+// with openssl here): refused, and told as such, with its address.
+TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
+  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+  char folderName[] = "/tmp/qvinet-tls-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + folder +
+                         "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  // A free port: the one the system gives a socket bound to port 0.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  std::vector<std::string> args{"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + port,
+                                "-cert",    folder + "/cert.pem", "-key", folder + "/key.pem"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t server = -1;
+  ASSERT_EQ(::posix_spawnp(&server, "openssl", nullptr, nullptr, argv.data(), environ), 0);
+  // Asked until the server answers (a refused connection is not the certificate).
+  const std::string url = "https://127.0.0.1:" + port + "/";
+  const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
+  uint32_t reason = ERROR_INTERNET_CANNOT_CONNECT;
+  for (int i = 0; i < 200 && reason == ERROR_INTERNET_CANNOT_CONNECT; ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(InternetOpenUrlA(session, url, "", 0, 0), kNoHandle);
+    reason = GetLastError();
+  }
+  EXPECT_EQ(reason, ERROR_INTERNET_SEC_CERT_ERRORS);
+  EXPECT_EQ(LastFailureDetail().address, url);
+  InternetCloseHandle(session);
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
