@@ -1,5 +1,3 @@
-#include "inet/WinInet.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -19,6 +17,7 @@
 #include "inet/ConnectTo.h"
 #include "inet/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
+#include "inet/WinInet.h"
 
 extern char** environ;
 
@@ -385,8 +384,9 @@ TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
   ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(probe);
   const std::string port = std::to_string(ntohs(address.sin_port));
-  std::vector<std::string> args{"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + port,
-                                "-cert",    folder + "/cert.pem", "-key", folder + "/key.pem"};
+  std::vector<std::string> args{"openssl", "s_server",          "-quiet", "-www",
+                                "-accept", "127.0.0.1:" + port, "-cert",  folder + "/cert.pem",
+                                "-key",    folder + "/key.pem"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
