@@ -46,6 +46,9 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   // The update check (link 2, or at once in the silent modes).
   void UpdateSuche();
   bool FetchServerFile(const std::string& name);
+  // Whether the server's version file offers another version. A file that
+  // is no version file is no box: its reason is kept for the check, which
+  // then tells a failed check.
   bool IsUpdate();
   void ShowResultAndEnd(bool bUpdate);
 
