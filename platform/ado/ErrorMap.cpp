@@ -63,8 +63,8 @@ std::string DescriptionForServerError(std::string_view sqlState, std::string_vie
 int32_t ErrorNumberForConnectFailure(std::string_view message) {
   // The server answered but is not taking connections: as unreachable.
   if (Contains(message, "too many clients") || Contains(message, "remaining connection slots are reserved") ||
-      Contains(message, "is starting up") ||
-      Contains(message, "is shutting down") || Contains(message, "in recovery mode")) {
+      Contains(message, "is starting up") || Contains(message, "is shutting down") ||
+      Contains(message, "in recovery mode")) {
     return errCannotConnect;
   }
   // A FATAL from the server during start-up refuses this login (password,

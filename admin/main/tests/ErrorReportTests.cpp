@@ -70,6 +70,30 @@ TEST(ErrorReportText, ARefusedRightOnATableIsToldInASentence) {
             "permission denied for schema dbo");
 }
 
+// Refusals while saving that a user can act on are told in words; the
+// server's own text stays in the details.
+TEST(ErrorReportText, ARefusedChangeIsToldInWords) {
+  const struct {
+    int32_t number;
+    std::string description;
+    std::string start;
+  } cases[] = {
+      {static_cast<int32_t>(0x80040E14),
+       "character with byte sequence 0xc5 0xbd in encoding \"UTF8\" has no equivalent in encoding \"LATIN1\"",
+       "The database can't store a character of what was entered: its encoding lacks it."},
+      {static_cast<int32_t>(0x80004005), "canceling statement due to statement timeout",
+       "The server stopped the saving because it took too long"},
+      {static_cast<int32_t>(0x80040E14), "cannot execute UPDATE in a read-only transaction",
+       "This login may only read: the server refuses it every change."},
+  };
+  for (const auto& c : cases) {
+    const ErrorReportText r = MakeErrorReport(c.number, c.description, 0, "Save");
+    EXPECT_EQ(r.prompt.rfind(c.start, 0), 0u) << r.prompt;
+    EXPECT_NE(r.prompt.find("Nothing was saved."), std::string::npos) << r.prompt;
+    EXPECT_NE(r.details.find(c.description + "<br><br>"), std::string::npos) << r.details;
+  }
+}
+
 TEST(ErrorReportText, ReportFormatWithAndWithoutLine) {
   EXPECT_EQ(MakeErrorReport(91, "Object variable not set", 0, "Save User").details,
             kHeading + "Error 91, Procedure: \"Save User\"." + kVersion);

@@ -37,8 +37,10 @@ TEST(ConnectFailure, TheServersAndLibpqsWordsTellTheReason) {
       {at + "FATAL:  sorry, too many clients already", ConnectFailure::NoSlots, errCannotConnect},
       {at + "FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user \"qvadm\", database \"postgres\", no encryption",
        ConnectFailure::EncryptionRequired, errLoginRefused},
-      {at + "FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user \"qvadm\", database \"QVault\", SSL encryption " +
-           at + "FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user \"qvadm\", database \"QVault\", no encryption",
+      {at +
+           "FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user \"qvadm\", database \"QVault\", SSL encryption " +
+           at +
+           "FATAL:  no pg_hba.conf entry for host \"127.0.0.1\", user \"qvadm\", database \"QVault\", no encryption",
        ConnectFailure::NotAllowedFromHere, errLoginRefused},
       {at + "server does not support SSL, but SSL was required", ConnectFailure::SslUnavailable, errCannotConnect},
       {at + "root certificate file \"/root/.postgresql/root.crt\" does not exist Either provide the file or change "
@@ -115,8 +117,7 @@ std::unique_ptr<AdministeredServer> SslOnlyServer::server;
 TEST_F(SslOnlyServer, ALoginIsEncryptedWhereTheServerOffersIt) {
   Connection cn;
   server->OpenAsAdmin(cn);
-  EXPECT_EQ(cn.Execute("SELECT ssl::text FROM pg_stat_ssl WHERE pid = pg_backend_pid()")(0).Value().ToString(),
-            "true");
+  EXPECT_EQ(cn.Execute("SELECT ssl::text FROM pg_stat_ssl WHERE pid = pg_backend_pid()")(0).Value().ToString(), "true");
 }
 
 TEST_F(SslOnlyServer, TheAdministratorsSslSettingsAreHonouredAndTheirRefusalsTold) {
