@@ -109,53 +109,6 @@ bool RunCreationScript(const std::string& localeOptions) {
   return RunSqlScript(script, "scriptMakeHauptDB", "");
 }
 
-// Whether the master database that cnMain is open on can be used by this
-// login: stored in UTF-8, its schema open to the login (without it the
-// server calls every table missing), and complete. Tells the user why not;
-// a database whose contents can't be judged (no right to read a table) is
-// left to the start page, which tells the missing right.
-bool UsableMasterDatabase() {
-  std::string encoding = "UTF8";
-  std::string owner;
-  bool readable = true;
-  rt::ResumeNext([&] {
-    ado::Recordset rs = MainConnection().Execute(
-        "SELECT pg_encoding_to_char(d.encoding), "
-        "coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = 'dbo' AND c.relname = 'konfig'), ''), "
-        "coalesce((SELECT has_schema_privilege(n.oid, 'USAGE') FROM pg_namespace n WHERE n.nspname = 'dbo'), true) "
-        "FROM pg_database d WHERE d.datname = current_database()");
-    encoding = rs.Fields(0).Value().ToString();
-    owner = rs.Fields(1).Value().ToString();
-    readable = rs.Fields(2).Value().ToBool();
-  });
-  rt::Err().Clear();
-  if (rt::UCase(encoding) != "UTF8") {
-    ShowCoreMessage(std::string("The main database '") + kMasterDatabase + "' on this server is stored in " + encoding +
-                        ", which can't hold every character that Quorvelle keeps in it (such as the scrambled access "
-                        "data).\r\rPlease have the server's administrator convert it to UTF-8: back it up (pg_dump), "
-                        "create it anew with ENCODING 'UTF8' TEMPLATE template0, and restore the backup into it.",
-                    vbExclamation, "Main database not in UTF-8");
-    return false;
-  }
-  if (!readable) {
-    ShowCoreMessage(std::string("This login has no rights on the main database '") + kMasterDatabase +
-                        "': its tables belong to '" + owner + "'.\r\rPlease log in as '" + owner +
-                        "', or have that login grant this one its rights.",
-                    vbExclamation, "No rights on the main database");
-    return false;
-  }
-  // Open is not enough: a creation that was cut off leaves a master
-  // database that must never be taken as provisioned. One that can't be
-  // read is the start page's to tell (rights are not missing objects).
-  std::vector<std::string> missing;
-  rt::ResumeNext([&] { missing = MissingMasterObjects(); });
-  rt::Err().Clear();
-  if (missing.empty()) return true;
-  ShowIncompleteMasterDatabase(missing);
-  return false;
-}
-
 }  // namespace
 
 bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
@@ -270,6 +223,53 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   CurrentUserID = EnsureCurrentUser();
   return true;
 }
+
+bool UsableMasterDatabase() {
+  std::string encoding = "UTF8";
+  std::string owner;
+  bool readable = true;
+  rt::ResumeNext([&] {
+    ado::Recordset rs = MainConnection().Execute(
+        "SELECT pg_encoding_to_char(d.encoding), "
+        "coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'dbo' AND c.relname = 'konfig'), ''), "
+        "coalesce((SELECT has_schema_privilege(n.oid, 'USAGE') FROM pg_namespace n WHERE n.nspname = 'dbo'), true) "
+        "FROM pg_database d WHERE d.datname = current_database()");
+    encoding = rs.Fields(0).Value().ToString();
+    owner = rs.Fields(1).Value().ToString();
+    readable = rs.Fields(2).Value().ToBool();
+  });
+  rt::Err().Clear();
+  if (rt::UCase(encoding) != "UTF8") {
+    ShowCoreMessage(std::string("The main database '") + kMasterDatabase + "' on this server is stored in " + encoding +
+                        ", which can't hold every character that Quorvelle keeps in it (such as the scrambled access "
+                        "data).\r\rPlease have the server's administrator convert it to UTF-8: back it up (pg_dump), "
+                        "create it anew with ENCODING 'UTF8' TEMPLATE template0, and restore the backup into it.",
+                    vbExclamation, "Main database not in UTF-8");
+    return false;
+  }
+  if (!readable) {
+    ShowCoreMessage(std::string("This login has no rights on the main database '") + kMasterDatabase +
+                        "': its tables belong to '" + owner + "'.\r\rPlease log in as '" + owner +
+                        "', or have that login grant this one its rights.",
+                    vbExclamation, "No rights on the main database");
+    return false;
+  }
+  // Open is not enough: a creation that was cut off leaves a master
+  // database that must never be taken as provisioned. One that can't be
+  // read is the start page's to tell (rights are not missing objects).
+  return CompleteMasterDatabase();
+}
+
+bool CompleteMasterDatabase() {
+  std::vector<std::string> missing;
+  rt::ResumeNext([&] { missing = MissingMasterObjects(); });
+  rt::Err().Clear();
+  if (missing.empty()) return true;
+  ShowIncompleteMasterDatabase(missing);
+  return false;
+}
+
 
 std::vector<std::string> MissingMasterObjects() {
   // The catalogue can be read by every login; Konfig only with its right.

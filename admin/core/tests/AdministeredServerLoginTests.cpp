@@ -12,6 +12,7 @@
 #include "core/MasterDatabase.h"
 #include "core/RegistrySettings.h"
 #include "forms/App.h"
+#include "runtime/ScopedEnv.h"
 
 namespace qvadmin {
 namespace {
@@ -144,6 +145,39 @@ TEST_F(AdministeredServerLogin, ABusyServerIsToldAsBusy) {
                                                 0),
             0u)
       << captured.Messages()[0].prompt;
+  EXPECT_FALSE(MasterDatabaseOnServer());
+}
+
+// Only a failed authentication points at the login and password; the
+// administrator's SSL settings and a certificate that can't be checked
+// get sentences of their own.
+TEST_F(AdministeredServerLogin, EachRefusalIsToldForWhatItIs) {
+  const struct {
+    const char* sslMode;
+    const char* rootCertificate;
+    std::string password;
+    std::string status;
+    std::string start;
+  } cases[] = {
+      {"prefer", "", "wrong", "<Wrong Access Data!>", "Please check your login and password!\r\r"},
+      {"disable", "", "", "<Connection refused!>",
+       "The server takes this login only over an encrypted connection (SSL), and encryption is switched off here "
+       "(PGSSLMODE=disable)."},
+      {"verify-full", "/nonexistent/root.crt", "", "<Connection refused!>",
+       "The server's certificate could not be verified, so no encrypted connection was made: there is no root "
+       "certificate to check it against"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sslMode);
+    rt::ScopedEnv mode("PGSSLMODE", c.sslMode);
+    rt::ScopedEnv root("PGSSLROOTCERT", c.rootCertificate);
+    test::Captured captured;
+    EXPECT_FALSE(Login(ado::AdministeredServer::kAdmin, c.password));
+    EXPECT_EQ(captured.Status(), std::vector<std::string>{c.status});
+    ASSERT_EQ(captured.Messages().size(), 1u);
+    EXPECT_EQ(captured.Messages()[0].prompt.rfind(c.start, 0), 0u) << captured.Messages()[0].prompt;
+    EXPECT_NE(cnMain->State(), ado::adStateOpen);
+  }
   EXPECT_FALSE(MasterDatabaseOnServer());
 }
 

@@ -12,8 +12,10 @@
 #include "ado/ErrorMap.h"
 #include "ado/TestServer.h"
 #include "runtime/Error.h"
+#include "runtime/ScopedEnv.h"
 
 using namespace ado;
+using rt::ScopedEnv;
 
 TEST(ConnectFailure, TheServersAndLibpqsWordsTellTheReason) {
   const std::string at = "connection to server at \"127.0.0.1\", port 5493 failed: ";
@@ -59,28 +61,6 @@ TEST(ConnectFailure, TheServersAndLibpqsWordsTellTheReason) {
 }
 
 namespace {
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    m_had = std::getenv(name) != nullptr;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (m_had) {
-      ::setenv(m_name, m_old.c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 // A server that takes TCP logins only over SSL, with its own certificate.
 class SslOnlyServer : public ::testing::Test {
