@@ -4,12 +4,16 @@
 
 namespace rt {
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
   if (const char* old = std::getenv(name)) {
     m_old = old;
     m_had = true;
   }
-  ::setenv(name, value.c_str(), 1);
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
 }
 
 ScopedEnv::~ScopedEnv() {

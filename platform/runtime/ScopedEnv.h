@@ -1,5 +1,6 @@
-// An environment variable set for the lifetime of the object and put back
-// as it was (unset, or its old value) when it goes; for tests.
+// An environment variable set (or, for a null value, removed) for the
+// lifetime of the object and put back as it was (unset, or its old value)
+// when it goes; for tests.
 #pragma once
 
 #include <string>
@@ -8,7 +9,8 @@ namespace rt {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value);
+  ScopedEnv(const char* name, const char* value);
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
   ~ScopedEnv();
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
