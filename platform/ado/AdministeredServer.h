@@ -1,9 +1,11 @@
 // A database server of a test's own, set up as administrators set theirs
 // up rather than as the shared test server is: another default encoding,
 // TCP logins only with SSL, fewer connections; with an administrator login
-// that is no superuser (LOGIN CREATEDB CREATEROLE, a password). Made with
-// tools/pgcluster in a new folder, started, and stopped and removed with
-// everything on it when the object goes.
+// that is no superuser (LOGIN CREATEDB CREATEROLE, a password). Each is a
+// copy, in a new folder, of a stopped server of the same setup that
+// tools/pgcluster made once in the temporary folder (kept there for the
+// next test); it is started, and stopped and removed with everything on it
+// when the object goes.
 #pragma once
 
 #include <string>
