@@ -181,5 +181,20 @@ TEST_F(AdministeredServerLogin, EachRefusalIsToldForWhatItIs) {
   EXPECT_FALSE(MasterDatabaseOnServer());
 }
 
+// Windows authentication for an operating-system user that the server has
+// no role for: said so, with the name, not blamed on a password.
+TEST_F(AdministeredServerLogin, AnOperatingSystemUserWithoutARoleIsToldSo) {
+  const std::string osUser = ado::TestServer::OsUser();
+  server->AsSuperuser("DROP ROLE \"" + osUser + "\"");
+  test::Captured captured;
+  const bool result = InitMasterDatabase(false, server->SocketDataSource(), "", "");
+  server->AsSuperuser("CREATE ROLE \"" + osUser + "\" SUPERUSER LOGIN");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(captured.Status(), std::vector<std::string>{"<Connection refused!>"});
+  ASSERT_EQ(captured.Messages().size(), 1u);
+  EXPECT_EQ(captured.Messages()[0].prompt.rfind("The server has no login named '" + osUser + "'.", 0), 0u)
+      << captured.Messages()[0].prompt;
+}
+
 }  // namespace
 }  // namespace qvadmin
