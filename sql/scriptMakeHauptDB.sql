@@ -6,7 +6,7 @@
    Skript der ersten Zeilen (scriptUSSettings) abschliesst: bricht die
    Anlage ab, bleibt eine leere Datenbank ohne Tabellen zurueck, nie eine
    halbe. */
-CREATE DATABASE "QVault";
+CREATE DATABASE "QVault" ENCODING 'UTF8' TEMPLATE template0;
 GO
 USE QVault;
 GO

@@ -1,8 +1,13 @@
 #include "core/ConnectSQLServer.h"
 
+#include <cstdlib>
+
+#include "ado/ConnectionProperties.h"
+#include "ado/ErrorMap.h"
 #include "core/CoreMessage.h"
 #include "core/LoginStatus.h"
 #include "core/SessionState.h"
+#include "core/ShowMsgEx.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -46,34 +51,110 @@ rt::Error OpenMainConnection(bool UseMasterDB, bool SqlAuth, const std::string& 
   return error;
 }
 
-bool ConnectSQLServer(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                      const std::string& Password) {
+namespace {
+
+// The first name in double quotes after `after` in the server's text
+// ('permission denied for database "postgres"'), "" when there is none.
+std::string QuotedAfter(const std::string& text, const std::string& after) {
+  const size_t at = text.find(after + "\"");
+  if (at == std::string::npos) return "";
+  const size_t begin = at + after.size() + 1;
+  const size_t end = text.find('"', begin);
+  return end == std::string::npos ? "" : text.substr(begin, end - begin);
+}
+
+std::string CertificateText(const std::string& description) {
+  const std::string start = "The server's certificate could not be verified, so no encrypted connection was made: ";
+  if (description.find("root certificate file") != std::string::npos) {
+    return start + "there is no root certificate to check it against (PGSSLROOTCERT, or ~/.postgresql/root.crt).";
+  }
+  if (description.find("server certificate for") != std::string::npos ||
+      description.find("host name") != std::string::npos) {
+    return start + "it is made out for another server name.";
+  }
+  return start + "it is not signed by a certificate authority that this computer trusts, or it has expired.";
+}
+
+// The sentence for a connection that the server (or libpq, for its
+// certificate) refused for another reason than a failed authentication;
+// "" when the refusal is not known.
+std::string RefusalText(ado::ConnectFailure kind, const std::string& description, const std::string& database) {
+  using ado::ConnectFailure;
+  switch (kind) {
+    case ConnectFailure::NoRole:
+      return "The server has no login named '" + QuotedAfter(description, "role ") +
+             "'.\rPlease ask the server's administrator to create it, or log in with another one.";
+    case ConnectFailure::NoConnectRight: {
+      const std::string db = QuotedAfter(description, "database ");
+      std::string text = "This login has no right to connect (CONNECT) to the database '" + db +
+                         "'.\rPlease ask the server's administrator to grant it.";
+      if (db != kMasterDatabase) {
+        text += "\rThat database is needed only to create the main database '" + std::string(kMasterDatabase) +
+                "', which this server does not have yet.";
+      }
+      return text;
+    }
+    case ConnectFailure::NoDatabase:
+      return "The server has no database '" + database + "'.";
+    case ConnectFailure::NoSlots:
+      return "The server takes no further connections: all of its connection slots are in use.\r"
+             "Please try again later, or ask the server's administrator to allow more connections.";
+    case ConnectFailure::EncryptionRequired:
+      return std::string("The server takes this login only over an encrypted connection (SSL), ") +
+             (rt::LCase(rt::Trim(std::getenv("PGSSLMODE") ? std::getenv("PGSSLMODE") : "")) == "disable"
+                  ? "and encryption is switched off here (PGSSLMODE=disable)."
+                  : "but it offers no encryption itself.\rPlease ask the server's administrator to switch SSL on.");
+    case ConnectFailure::NotAllowedFromHere:
+      return "The server does not let this login in from this computer to the database '" + database +
+             "' (its pg_hba.conf has no line for it).\rPlease ask the server's administrator to allow it.";
+    case ConnectFailure::SslUnavailable:
+      return "An encrypted connection (SSL) is required here (PGSSLMODE), but the server offers none.";
+    case ConnectFailure::Certificate:
+      return CertificateText(description);
+    case ConnectFailure::Authentication:
+    case ConnectFailure::Other:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool LoginNamed(bool SqlAuth, const std::string& User, const std::string& Password) {
   if (SqlAuth && rt::Trim(User).empty() && rt::Trim(Password).empty()) {
     ShowCoreMessage("The Server authentication\rrequires a user name.", vbExclamation, "The server login failed!");
     return false;
   }
+  return true;
+}
 
-  const rt::Error error = OpenMainConnection(UseMasterDB, SqlAuth, Server, User, Password);
-
+void ReportConnectFailure(const rt::Error& error, bool UseMasterDB) {
   auto status = [&](const char* text) {
     if (!UseMasterDB) SetLoginStatus(text);
   };
+  const ado::ConnectFailure kind = ado::ConnectFailureOf(error.Description());
+  const std::string refusal =
+      RefusalText(kind, error.Description(), UseMasterDB ? kMasterDatabase : ado::ServerDatabaseName("master"));
+  if (!refusal.empty()) {
+    // Only a failed authentication points at the login and password; the
+    // server's own words stay in the details.
+    status("<Connection refused!>");
+    ShowMsgEx(refusal, vbCritical, "No Connection", "", 0, 0, error.Description());
+    return;
+  }
   switch (error.Number()) {
-    case 0:
-      status("");
-      return true;
     case ado::errCannotConnect:
       status("<No SQL Server found!>");
       ShowCoreMessage(error.Description() + "\r\rPlease check the connection to Microsoft SQL Server.", vbCritical,
                       "Error: " + std::to_string(error.Number()));
-      return false;
+      return;
     case ado::errLoginRefused:
       status("<Wrong Access Data!>");
       // The server's reason stands in the text too, where it can be read
       // whole (a window manager cuts a long title).
       ShowCoreMessage("Please check your login and password!\r\r" + error.Description(), vbCritical,
                       "No Connection - " + error.Description());
-      return false;
+      return;
     default:
       status("<No SQL Server or wrong access data!>");
       ShowCoreMessage(
@@ -82,8 +163,20 @@ bool ConnectSQLServer(bool UseMasterDB, bool SqlAuth, const std::string& Server,
           "    - Is the user name correct?\r"
           "    - Is the password correct?",
           vbCritical, "Can not connect to SQL Server!");
-      return false;
+      return;
   }
+}
+
+bool ConnectSQLServer(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
+                      const std::string& Password) {
+  if (!LoginNamed(SqlAuth, User, Password)) return false;
+  const rt::Error error = OpenMainConnection(UseMasterDB, SqlAuth, Server, User, Password);
+  if (error.Number() == 0) {
+    if (!UseMasterDB) SetLoginStatus("");
+    return true;
+  }
+  ReportConnectFailure(error, UseMasterDB);
+  return false;
 }
 
 }  // namespace qvadmin

@@ -15,6 +15,19 @@ namespace qvadmin {
 bool ConnectSQLServer(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
                       const std::string& Password);
 
+// False, after telling the user, when SQL Server authentication is chosen
+// without a user name or password.
+bool LoginNamed(bool SqlAuth, const std::string& User, const std::string& Password);
+
+// Tells the user why the connection failed with `error` (on the master
+// database when `UseMasterDB`, else on the server's maintenance database,
+// when the login dialog's status line gets a short reason too): a failed
+// authentication points at the login and password; another refusal the
+// server gives (no right, no free connection, no encryption, a certificate
+// not trusted, ...) is told in a sentence of its own, with the server's
+// words in the details.
+void ReportConnectFailure(const rt::Error& error, bool UseMasterDB);
+
 // Sets the login properties of cnMain as both ConnectSQLServer and the
 // provisioning use them and opens it, showing nothing; returns the error
 // met (number 0 when the connection is open).

@@ -70,6 +70,29 @@ std::string RefusedRightText(int32_t number, const std::string& description) {
          ": the server refused it the rights for that.\r\nPlease log in with a login that has them.";
 }
 
+// The sentence for a change that the server refused for a reason a user
+// can act on (as an English-speaking server words it); "" for another.
+std::string RefusedChangeText(const std::string& description) {
+  const struct {
+    std::string_view words;
+    const char* text;
+  } refusals[] = {
+      {"has no equivalent in encoding",
+       "The database can't store a character of what was entered: its encoding lacks it.\r\n"
+       "Please leave the character out, or have the database converted to UTF-8. Nothing was saved."},
+      {"canceling statement due to statement timeout",
+       "The server stopped the saving because it took too long, most likely because another user's work holds "
+       "the same data.\r\nNothing was saved. Please try again in a moment."},
+      {"in a read-only transaction",
+       "This login may only read: the server refuses it every change.\r\n"
+       "Please log in with a login that may change data. Nothing was saved."},
+  };
+  for (const auto& refusal : refusals) {
+    if (description.find(refusal.words) != std::string::npos) return refusal.text;
+  }
+  return {};
+}
+
 bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -97,7 +120,8 @@ ErrorReportText MakeErrorReport(int32_t number, const std::string& description, 
   const auto fixed = FixedTexts().find(number);
   report.prompt = fixed == FixedTexts().end() ? rt::Replace(description, "Microsoft Jet", "Quorvelle") : fixed->second;
   if (EndsWith(label, "rtf") && code == kInvalidFileCode) report.prompt = "File can not be opened. Invalid file!";
-  const std::string refusedRight = RefusedRightText(number, description);
+  std::string refusedRight = RefusedRightText(number, description);
+  if (refusedRight.empty()) refusedRight = RefusedChangeText(description);
   if (!refusedRight.empty()) report.prompt = refusedRight;
   // A text that sends the user to 'Details', or that tells the error in
   // other words, finds the error's own words there.

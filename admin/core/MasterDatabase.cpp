@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "ado/ErrorMap.h"
 #include "core/CarriedScripts.h"
 #include "core/ConnectSQLServer.h"
 #include "core/CoreMessage.h"
@@ -11,6 +13,7 @@
 #include "core/RegistrySettings.h"
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"
+#include "core/Utf8Locale.h"
 #include "forms/App.h"
 #include "main/frmStart.h"
 #include "runtime/Error.h"
@@ -75,39 +78,64 @@ std::vector<std::string> FirstColumn(const std::string& sql) {
 
 // Drops the master database that this run created and could not finish,
 // so that the next attempt starts clean. Errors are ignored: the failure
-// message tells the user to delete it where this fails.
-void DropUnfinishedMasterDatabase() {
-  rt::ResumeNext([] {
+// message tells the user to delete it where this fails. Returns whether a
+// master database may still be left on the server.
+bool DropUnfinishedMasterDatabase() {
+  bool left = true;
+  rt::ResumeNext([&] {
     ado::Connection& cn = MainConnection();
     if (cn.InTransaction()) cn.RollbackTrans();
     cn.Execute("USE master", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-    if (!MasterDatabaseExists()) return;
-    cn.Execute(std::string("DROP DATABASE \"") + kMasterDatabase + "\"", nullptr,
-               ado::adCmdText | ado::adExecuteNoRecords);
+    if (MasterDatabaseExists()) {
+      cn.Execute(std::string("DROP DATABASE \"") + kMasterDatabase + "\"", nullptr,
+                 ado::adCmdText | ado::adExecuteNoRecords);
+    }
+    left = MasterDatabaseExists();
   });
   rt::Err().Clear();
+  return left;
+}
+
+// Runs the creation script with the locale options of a UTF-8 database
+// that fits the server (Utf8Locale.h) after its CREATE DATABASE.
+bool RunCreationScript(const std::string& localeOptions) {
+  const std::shared_ptr<com::Dispatch> holder = CarriedScript("scriptMakeHauptDB");
+  std::string text;
+  if (!rt::ResumeNext([&] { text = holder->Get("RawText").ToString(); })) {
+    rt::Err().Clear();
+    return RunSqlScript(*holder, "scriptMakeHauptDB", "");
+  }
+  ScriptText script(rt::Replace(text, "TEMPLATE template0;", "TEMPLATE template0 " + localeOptions + ";"));
+  return RunSqlScript(script, "scriptMakeHauptDB", "");
 }
 
 }  // namespace
 
 bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
                         const std::string& Password) {
+  if (!LoginNamed(SqlAuth, User, Password)) return false;
+  // Logging in needs no other database than QVault itself: a server may
+  // refuse its maintenance database to everyone but its administrators.
   const rt::Error firstError = OpenMainConnection(true, SqlAuth, Server, User, Password);
   if (firstError.Number() == 0) {
-    // Open is not enough: a creation that was cut off leaves a master
-    // database that must never be taken as provisioned. One that can't be
-    // read is the start page's to tell (rights are not missing objects).
-    std::vector<std::string> missing;
-    rt::ResumeNext([&] { missing = MissingMasterObjects(); });
-    rt::Err().Clear();
-    if (missing.empty()) return true;
-    ShowIncompleteMasterDatabase(missing);
-    rt::ResumeNext([] { MainConnection().Close(); });
-    rt::Err().Clear();
+    SetLoginStatus("");
+    if (!UsableMasterDatabase()) {
+      CloseMainConnection();
+      return false;
+    }
+    return true;
+  }
+  CloseMainConnection();
+
+  // Only a refusal that may mean "no such database" (as an English-speaking
+  // server words it, or in words not known here) is a reason to look for
+  // QVault from the maintenance database; any other is told as it is.
+  const ado::ConnectFailure kind = ado::ConnectFailureOf(firstError.Description());
+  if (firstError.Number() != ado::errLoginRefused ||
+      (kind != ado::ConnectFailure::NoDatabase && kind != ado::ConnectFailure::Other)) {
+    ReportConnectFailure(firstError, false);
     return false;
   }
-
-  rt::ResumeNext([] { MainConnection().Close(); });
   if (!ConnectSQLServer(false, SqlAuth, Server, User, Password)) return false;
   rt::Err().Clear();
 
@@ -115,13 +143,35 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   // that exists but refused the connection is an access problem, and
   // creating it again would only fail.
   bool exists = true;
-  if (!rt::ResumeNext([&] { exists = MasterDatabaseExists(); })) {
+  std::optional<std::string> localeOptions;
+  std::string defaultEncoding;
+  if (!rt::ResumeNext([&] {
+        exists = MasterDatabaseExists();
+        if (!exists) {
+          localeOptions = Utf8LocaleOptionsOfServer();
+          defaultEncoding = ServerDefaultEncoding();
+        }
+      })) {
     ShowLoginError(rt::Err().Current());
     rt::Err().Clear();
+    CloseMainConnection();
     return false;
   }
   if (exists) {
     ShowLoginError(firstError);
+    CloseMainConnection();
+    return false;
+  }
+  // QVault holds characters that only UTF-8 has (the scrambled access
+  // data): it is made in UTF-8 whatever the server's default, or not at all.
+  if (!localeOptions) {
+    ShowCoreMessage(std::string("The main database '") + kMasterDatabase +
+                        "' can't be created on this server: it must be stored in UTF-8, and the server (default "
+                        "encoding " +
+                        defaultEncoding +
+                        ") offers no UTF-8 locale to sort names by (no ICU and no locale such as de_DE.UTF-8).",
+                    vbExclamation, "The main database could not be created.");
+    CloseMainConnection();
     return false;
   }
 
@@ -129,7 +179,7 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   // creation script, committed by the first-rows script); when any step
   // fails, the database this run created is dropped again.
   uint8_t step = 0;
-  bool created = RunCarriedScript("scriptMakeHauptDB") && RunCarriedScript("scriptUSSettings");
+  bool created = RunCreationScript(*localeOptions) && RunCarriedScript("scriptUSSettings");
   if (created) {
     step = 1;
     created = RunCarriedScript("scriptInsertTrigger");
@@ -139,11 +189,14 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
     created = RunCarriedScript("scriptDeleteTrigger");
   }
   if (!created) {
-    DropUnfinishedMasterDatabase();
-    ShowCoreMessage(std::string("The main database could not be created.\r\r"
-                                "Please check the SQL connection and you may delete the database '") +
-                        kMasterDatabase + "'",
-                    vbExclamation, "Error during step of creation: " + std::to_string(step));
+    // The deletion is asked for only where a database is left.
+    const std::string advice =
+        DropUnfinishedMasterDatabase()
+            ? std::string("Please check the SQL connection and you may delete the database '") + kMasterDatabase + "'"
+            : std::string("Please check the SQL connection. Nothing of it was left on the server.");
+    ShowCoreMessage("The main database could not be created.\r\r" + advice, vbExclamation,
+                    "Error during step of creation: " + std::to_string(step));
+    CloseMainConnection();
     return false;
   }
 
@@ -164,11 +217,59 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   const rt::Error reconnectError = OpenMainConnection(true, SqlAuth, Server, User, Password);
   if (reconnectError.Number() != 0) {
     ShowLoginError(reconnectError);
+    CloseMainConnection();
     return false;
   }
   CurrentUserID = EnsureCurrentUser();
   return true;
 }
+
+bool UsableMasterDatabase() {
+  std::string encoding = "UTF8";
+  std::string owner;
+  bool readable = true;
+  rt::ResumeNext([&] {
+    ado::Recordset rs = MainConnection().Execute(
+        "SELECT pg_encoding_to_char(d.encoding), "
+        "coalesce((SELECT pg_get_userbyid(c.relowner) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'dbo' AND c.relname = 'konfig'), ''), "
+        "coalesce((SELECT has_schema_privilege(n.oid, 'USAGE') FROM pg_namespace n WHERE n.nspname = 'dbo'), true) "
+        "FROM pg_database d WHERE d.datname = current_database()");
+    encoding = rs.Fields(0).Value().ToString();
+    owner = rs.Fields(1).Value().ToString();
+    readable = rs.Fields(2).Value().ToBool();
+  });
+  rt::Err().Clear();
+  if (rt::UCase(encoding) != "UTF8") {
+    ShowCoreMessage(std::string("The main database '") + kMasterDatabase + "' on this server is stored in " + encoding +
+                        ", which can't hold every character that Quorvelle keeps in it (such as the scrambled access "
+                        "data).\r\rPlease have the server's administrator convert it to UTF-8: back it up (pg_dump), "
+                        "create it anew with ENCODING 'UTF8' TEMPLATE template0, and restore the backup into it.",
+                    vbExclamation, "Main database not in UTF-8");
+    return false;
+  }
+  if (!readable) {
+    ShowCoreMessage(std::string("This login has no rights on the main database '") + kMasterDatabase +
+                        "': its tables belong to '" + owner + "'.\r\rPlease log in as '" + owner +
+                        "', or have that login grant this one its rights.",
+                    vbExclamation, "No rights on the main database");
+    return false;
+  }
+  // Open is not enough: a creation that was cut off leaves a master
+  // database that must never be taken as provisioned. One that can't be
+  // read is the start page's to tell (rights are not missing objects).
+  return CompleteMasterDatabase();
+}
+
+bool CompleteMasterDatabase() {
+  std::vector<std::string> missing;
+  rt::ResumeNext([&] { missing = MissingMasterObjects(); });
+  rt::Err().Clear();
+  if (missing.empty()) return true;
+  ShowIncompleteMasterDatabase(missing);
+  return false;
+}
+
 
 std::vector<std::string> MissingMasterObjects() {
   // The catalogue can be read by every login; Konfig only with its right.

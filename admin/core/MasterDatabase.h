@@ -19,6 +19,13 @@ namespace qvadmin {
 bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
                         const std::string& Password);
 
+// Whether the master database that cnMain is open on can be used by this
+// login: stored in UTF-8, its schema open to the login (without it the
+// server calls every table missing), and complete. Tells the user why not;
+// a database whose contents can't be judged (no right to read a table) is
+// left to the start page, which tells the missing right.
+bool UsableMasterDatabase();
+
 // What the master database that cnMain is open on lacks of its build:
 // the tables and the configuration row that every build has and, at the
 // current build, also the tables and the triggers of DBList that only it
@@ -26,6 +33,11 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
 // catalogue or Konfig can't be read (the login may lack the rights): a
 // database that can't be read is not called incomplete.
 std::vector<std::string> MissingMasterObjects();
+
+// Whether the master database that cnMain is open on lacks nothing of its
+// build (MissingMasterObjects); tells the user what it lacks. A catalogue
+// that can't be read says nothing: true.
+bool CompleteMasterDatabase();
 
 // Tells the user that the master database lacks `missing`.
 void ShowIncompleteMasterDatabase(const std::vector<std::string>& missing);

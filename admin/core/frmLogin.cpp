@@ -179,20 +179,13 @@ void frmLogin::Login() {
         CurrentUserID.clear();
         ArchivePath.clear();
         const std::shared_ptr<frmMDI> main = frmMDI::Default();
-        if (!ConnectSQLServer(false, sqlAuth, server, user, password) ||
-            !InitMasterDatabase(sqlAuth, server, user, password)) {
-          if (main->IsLoaded()) main->ShowDisconnected();
-          return;
-        }
+        if (!InitMasterDatabase(sqlAuth, server, user, password)) return;
         bool enable = true;
         frmStart::Default()->IsEnabled(enable);
         // A master database that can't be used (newer, unreadable, not
         // converted) ends the login and its session here: nothing is
         // written, nothing is left open on the server.
-        if (!enable) {
-          CloseMainConnection();
-          return;
-        }
+        if (!enable) return;
         if (main->IsLoaded()) main->ToolButtonErlauben("AutoUpdate", true);
         SqlServer = server;
         KeepAccessServer(server, user, password);
@@ -201,6 +194,13 @@ void frmLogin::Login() {
         loggedIn = true;
       },
       [](const rt::Error&) { ErrorReport("Login"); });
+  // A login that did not end well leaves nothing open: the main window
+  // shows no session, whichever way the dialog is left afterwards.
+  if (!loggedIn) {
+    CloseMainConnection();
+    const std::shared_ptr<frmMDI> main = frmMDI::Default();
+    if (main->IsLoaded()) main->ShowDisconnected();
+  }
   SetHourglass(false);
   m_busy = false;
   if (loggedIn) {

@@ -2,6 +2,7 @@
 // the login dialog.
 #include "core/ConnectSQLServer.h"
 #include "core/DockedViews.h"
+#include "core/MasterDatabase.h"
 #include "core/RegistrySettings.h"
 #include "core/ScrambleKeys.h"
 #include "core/Scrambler.h"
@@ -48,7 +49,7 @@ void frmMDI::ConnectFromSettings(bool ForceLogin) {
     if (!server.empty()) SqlServer = server;
     const std::string password = StoredPlain("SQLAdm_CP", kPasswordKey);
     const bool sqlAuth = !SqlUser.empty() || !password.empty();
-    connected = ConnectSQLServer(true, sqlAuth, SqlServer, SqlUser, password);
+    connected = ConnectSQLServer(true, sqlAuth, SqlServer, SqlUser, password) && UsableMasterDatabase();
     start->IsEnabled(connected);
     // A session the start page refused ends on the server too.
     if (!connected) CloseMainConnection();

@@ -189,12 +189,7 @@ bool frmStart::CheckBuild() {
   if (build == kCurrentBuild) {
     // The build alone does not make the database whole: every object of
     // it must be there. A catalogue that can't be read says nothing.
-    std::vector<std::string> missing;
-    rt::ResumeNext([&] { missing = MissingMasterObjects(); });
-    rt::Err().Clear();
-    if (missing.empty()) return true;
-    ShowIncompleteMasterDatabase(missing);
-    return false;
+    return CompleteMasterDatabase();
   }
 
   const std::string db = kMasterDatabase;

@@ -76,6 +76,23 @@ bool IsPlainName(const std::string& name) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// Who may convert the master database: the owner of its tables (only an
+// owner may change a table), as advice after the refusal; "" when the
+// catalogue does not tell.
+std::string TableOwnerAdvice() {
+  std::string owner;
+  rt::ResumeNext([&] {
+    ado::Recordset rs = MainConnection().Execute(
+        "SELECT pg_get_userbyid(c.relowner) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = 'dbo' AND c.relname = 'konfig'");
+    if (!rs.Eof()) owner = rs.Fields(0).Value().ToString();
+  });
+  rt::Err().Clear();
+  if (owner.empty()) return "";
+  return "\r\rThe conversion changes the tables of '" + std::string(kMasterDatabase) +
+         "', which only their owner may do: please log in as '" + owner + "'.";
+}
+
 }  // namespace
 
 bool frmStart::ConvertDatabase(uint8_t build) {
@@ -83,7 +100,7 @@ bool frmStart::ConvertDatabase(uint8_t build) {
   rt::OnErrorGoTo(
       [&] {
         if (!CheckCreatePermission().empty()) {
-          ShowCoreMessage("No permission to create objects.", vbExclamation, kScriptAccessError);
+          ShowCoreMessage("No permission to create objects." + TableOwnerAdvice(), vbExclamation, kScriptAccessError);
           return;
         }
         UseMasterDatabase();

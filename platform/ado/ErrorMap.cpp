@@ -62,8 +62,9 @@ std::string DescriptionForServerError(std::string_view sqlState, std::string_vie
 
 int32_t ErrorNumberForConnectFailure(std::string_view message) {
   // The server answered but is not taking connections: as unreachable.
-  if (Contains(message, "too many clients") || Contains(message, "is starting up") ||
-      Contains(message, "is shutting down") || Contains(message, "in recovery mode")) {
+  if (Contains(message, "too many clients") || Contains(message, "remaining connection slots are reserved") ||
+      Contains(message, "is starting up") || Contains(message, "is shutting down") ||
+      Contains(message, "in recovery mode")) {
     return errCannotConnect;
   }
   // A FATAL from the server during start-up refuses this login (password,
@@ -74,6 +75,37 @@ int32_t ErrorNumberForConnectFailure(std::string_view message) {
     return errLoginRefused;
   }
   return errCannotConnect;
+}
+
+ConnectFailure ConnectFailureOf(std::string_view message) {
+  // The certificate first: libpq's own words, before any server's.
+  for (std::string_view part : {"root certificate file", "certificate verify failed", "server certificate for",
+                                "could not get server's host name from server certificate", "SSL error: certificate"}) {
+    if (Contains(message, part)) return ConnectFailure::Certificate;
+  }
+  if (Contains(message, "server does not support SSL")) return ConnectFailure::SslUnavailable;
+  if (Contains(message, "too many clients") || Contains(message, "remaining connection slots are reserved")) {
+    return ConnectFailure::NoSlots;
+  }
+  if (Contains(message, "password authentication failed") || Contains(message, "peer authentication failed") ||
+      Contains(message, "Ident authentication failed") || Contains(message, "no password supplied") ||
+      Contains(message, "authentication failed for user")) {
+    return ConnectFailure::Authentication;
+  }
+  if (Contains(message, "permission denied for database")) return ConnectFailure::NoConnectRight;
+  if (Contains(message, "FATAL:  role \"") || Contains(message, "FATAL: role \"")) return ConnectFailure::NoRole;
+  if (Contains(message, "FATAL:  database \"") || Contains(message, "FATAL: database \"")) {
+    return ConnectFailure::NoDatabase;
+  }
+  if (Contains(message, "no pg_hba.conf entry")) {
+    // With SSL preferred, a refusal of the unencrypted try follows that of
+    // the encrypted one only when the server did not offer SSL; a line that
+    // names "no encryption" alone is a server that wants it.
+    return Contains(message, "no encryption") && !Contains(message, "SSL encryption")
+               ? ConnectFailure::EncryptionRequired
+               : ConnectFailure::NotAllowedFromHere;
+  }
+  return ConnectFailure::Other;
 }
 
 void RaiseAdo(int32_t number, std::string description) {

@@ -26,6 +26,23 @@ std::string DescriptionForServerError(std::string_view sqlState, std::string_vie
 // means the server could not be reached.
 int32_t ErrorNumberForConnectFailure(std::string_view message);
 
+// Why the server or libpq refused a connection, read from libpq's text
+// (the server's messages as an English-speaking server words them; a
+// server that speaks another language gives Other for its refusals).
+enum class ConnectFailure {
+  Other,               // none of the below
+  Authentication,      // password, peer or ident authentication failed, or no password given
+  NoRole,              // the server has no role of that name
+  NoDatabase,          // the database named does not exist
+  NoConnectRight,      // the role lacks CONNECT on the database
+  NoSlots,             // all connection slots are in use
+  EncryptionRequired,  // the server takes this login only encrypted (hostssl)
+  NotAllowedFromHere,  // no pg_hba.conf line lets this login in from here
+  SslUnavailable,      // SSL is required (PGSSLMODE) and the server offers none
+  Certificate,         // the server's certificate could not be checked or is not trusted
+};
+ConnectFailure ConnectFailureOf(std::string_view message);
+
 // Raises an rt::Error with the number, the description and the layer as
 // its source.
 [[noreturn]] void RaiseAdo(int32_t number, std::string description);

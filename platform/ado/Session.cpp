@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "ado/Constants.h"
@@ -93,11 +94,16 @@ constexpr const char* kSessionOptions =
 
 Session::ConnPtr Session::Connect(const ConnectParams& p) {
   std::string timeout = std::to_string(p.timeoutSeconds > 0 && p.timeoutSeconds < 2 ? 2 : p.timeoutSeconds);
+  // Encryption as libpq's own default ("prefer": SSL wherever the server
+  // offers it) unless the administrator sets PGSSLMODE (an empty value
+  // leaves the key to libpq's variables); GSSAPI encryption only where
+  // PGGSSENCMODE asks for it, since there is no Kerberos login to offer.
+  const char* gssencmode = std::getenv("PGGSSENCMODE") ? "" : "disable";
   const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
                         "options", "sslmode", "gssencmode", nullptr};
   const char* values[] = {p.host.c_str(),     p.port.c_str(),  p.dbname.c_str(), p.user.c_str(),
                           p.password.c_str(), timeout.c_str(), "UTF8",           kSessionOptions,
-                          "disable",          "disable",       nullptr};
+                          "",                 gssencmode,      nullptr};
   ConnPtr conn(PQconnectdbParams(keys, values, 0));
   if (!conn) RaiseAdo(errCannotConnect, "out of memory");
   if (PQstatus(conn.get()) != CONNECTION_OK) {

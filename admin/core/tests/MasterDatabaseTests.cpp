@@ -87,7 +87,7 @@ TEST_F(MasterDatabaseTest, PresentMasterDatabaseRunsNothing) {
   test::Captured captured;
   EXPECT_TRUE(Provision());
   EXPECT_TRUE(captured.Messages().empty());
-  EXPECT_TRUE(captured.Status().empty());
+  EXPECT_EQ(captured.Status(), std::vector<std::string>{""});
   EXPECT_EQ(cnMain->DefaultDatabase(), "QVault");
   EXPECT_TRUE(CurrentUserID.empty());  // the start page fills it after the build check
 }
@@ -118,12 +118,15 @@ TEST_F(MasterDatabaseTest, ExistingButInaccessibleMasterDatabaseIsAnAccessProble
   if (cnMain) cnMain->Close();
   AsAdmin("DROP ROLE qvcore_noaccess");
 
+  // The right and the database are named; the login is not blamed.
   EXPECT_FALSE(result);
   ASSERT_EQ(captured.Messages().size(), 1u);
   const auto& m = captured.Messages()[0];
   EXPECT_EQ(m.buttons, 16);
-  EXPECT_EQ(m.prompt.rfind("Error login to main database: QVault\r\r", 0), 0u) << m.prompt;
-  EXPECT_EQ(m.title, "Error: " + std::to_string(ado::errLoginRefused));
+  EXPECT_EQ(m.prompt.rfind("This login has no right to connect (CONNECT) to the database 'QVault'.\r", 0), 0u)
+      << m.prompt;
+  EXPECT_EQ(m.title, "No Connection");
+  EXPECT_EQ(captured.Status(), std::vector<std::string>{"<Connection refused!>"});
 }
 
 TEST_F(MasterDatabaseTest, FailedFinalReconnectionIsNoSuccess) {
@@ -164,9 +167,10 @@ TEST_F(MasterDatabaseTest, FailingCreationScriptGivesStepZero) {
   const auto& failure = captured.Messages()[1];
   EXPECT_EQ(failure.buttons, 48);
   EXPECT_EQ(failure.title, "Error during step of creation: 0");
+  // Nothing was made: there is nothing to delete.
   EXPECT_EQ(failure.prompt,
             "The main database could not be created.\r\r"
-            "Please check the SQL connection and you may delete the database 'QVault'");
+            "Please check the SQL connection. Nothing of it was left on the server.");
   EXPECT_TRUE(CurrentUserID.empty());
   EXPECT_EQ(ReadRegValue("AppAdmDir"), "");
   ado::Connection cn;
@@ -296,11 +300,13 @@ TEST_F(MasterDatabaseTest, IncompleteMasterDatabaseIsReportedNotUsed) {
   }
 }
 
-// Missing rights are no missing objects: a login that may not read Konfig
-// (or may not even use the schema) is not told that the database is
-// incomplete, for the advice that follows would destroy it; provisioning
-// leaves it to the start page, which tells the missing rights.
-TEST_F(MasterDatabaseTest, ALoginWithoutReadRightsFindsNoIncompleteDatabase) {
+// A login that may connect to the master database but not use its schema
+// (where the server calls every table missing) is told that it has no
+// rights, with the login that owns the tables; one that may use the schema
+// but not read Konfig is left to the start page, which tells the missing
+// right. Neither is told that the database is incomplete, for the advice
+// that follows would destroy it.
+TEST_F(MasterDatabaseTest, ALoginWithoutRightsOnTheMasterDatabaseIsToldWhoOwnsIt) {
   {
     test::Captured first;
     ASSERT_TRUE(Provision());
@@ -308,20 +314,26 @@ TEST_F(MasterDatabaseTest, ALoginWithoutReadRightsFindsNoIncompleteDatabase) {
   cnMain->Close();
   const std::string role = "qvcore_noread_" + std::to_string(::getpid());
   AsAdmin("CREATE ROLE " + role + " LOGIN PASSWORD 'noread'");
-  const struct {
-    const char* what;
-    std::string grant;
-  } cases[] = {
-      {"no right on the schema", ""},
-      {"no right on Konfig", "GRANT USAGE ON SCHEMA dbo TO " + role},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (!c.grant.empty()) {
-      ado::Connection admin;
-      ado::TestServer::OpenWithPassword(admin, "QVault");
-      admin.Execute(c.grant, nullptr, ado::adExecuteNoRecords);
-    }
+  test::ResetSession();
+  {
+    SCOPED_TRACE("no right on the schema");
+    test::Captured captured;
+    EXPECT_FALSE(Provision(role, "noread"));
+    ASSERT_EQ(captured.Messages().size(), 1u);
+    EXPECT_EQ(captured.Messages()[0].title, "No rights on the main database");
+    EXPECT_EQ(captured.Messages()[0].prompt.rfind("This login has no rights on the main database 'QVault': its "
+                                                  "tables belong to '" +
+                                                      ado::TestServer::User() + "'.",
+                                                  0),
+              0u)
+        << captured.Messages()[0].prompt;
+    EXPECT_NE(cnMain->State(), ado::adStateOpen);
+  }
+  {
+    SCOPED_TRACE("no right on Konfig");
+    ado::Connection admin;
+    ado::TestServer::OpenWithPassword(admin, "QVault");
+    admin.Execute("GRANT USAGE ON SCHEMA dbo TO " + role, nullptr, ado::adExecuteNoRecords);
     test::ResetSession();
     test::Captured captured;
     EXPECT_TRUE(Provision(role, "noread"));

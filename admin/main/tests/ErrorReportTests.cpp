@@ -1,13 +1,17 @@
 // The error reporter: user texts, the maintenance report, and what it
 // shows through the message helper.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "ado/Connection.h"
+#include "ado/TestServer.h"
 #include "core/ErrorReport.h"
 #include "core/ProgramVersion.h"
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
-#include "main/tests/MainWindowLoad.h"
 #include "main/tests/FakeMsg.h"
+#include "main/tests/MainWindowLoad.h"
+#include "runtime/Error.h"
 
 namespace qvadmin {
 namespace {
@@ -68,6 +72,49 @@ TEST(ErrorReportText, ARefusedRightOnATableIsToldInASentence) {
   // Another refusal keeps its own words.
   EXPECT_EQ(MakeErrorReport(static_cast<int32_t>(0x80040E09), "permission denied for schema dbo", 0, "x").prompt,
             "permission denied for schema dbo");
+}
+
+// Refusals while saving that a user can act on are told in words that
+// match what the server really says, with the server's own text in the
+// details; nothing of the refused change is kept. A character a LATIN1
+// database lacks, a statement that runs into its time limit, a session
+// that may only read.
+TEST(ErrorReportText, RefusalsOfARealServerAreToldInWordsAndKeepNothing) {
+  if (!ado::TestServer::Available()) GTEST_SKIP() << ado::TestServer::SkipReason();
+  const std::string latin1 = "qvlatin1_" + std::to_string(::getpid());
+  ado::Connection admin;
+  ado::TestServer::OpenWithPassword(admin);
+  admin.Execute("CREATE DATABASE \"" + latin1 + "\" ENCODING 'LATIN1' TEMPLATE template0 LOCALE 'C'");
+  const struct {
+    const char* setting;
+    std::string value;
+    std::string start;
+  } cases[] = {
+      {"", "a\xc5\xbd", "The database can't store a character of what was entered"},
+      {"SET statement_timeout = 1", "a", "The server stopped the saving because it took too long"},
+      {"SET default_transaction_read_only = on", "a", "This login may only read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    ado::Connection cn;
+    ado::TestServer::OpenWithPassword(cn, latin1);
+    cn.Execute("CREATE TABLE IF NOT EXISTS saved (v text)");
+    if (*c.setting) cn.Execute(c.setting);
+    try {
+      cn.Execute("INSERT INTO saved SELECT ? FROM pg_sleep(0.1)", {rt::Variant(c.value)}, nullptr,
+                 ado::adCmdText | ado::adExecuteNoRecords);
+      ADD_FAILURE() << "the server took it";
+    } catch (const rt::Error& e) {
+      const ErrorReportText r = MakeErrorReport(e.Number(), e.Description(), 0, "Save");
+      EXPECT_EQ(r.prompt.rfind(c.start, 0), 0u) << r.prompt << " / " << e.Description();
+      EXPECT_NE(r.prompt.find("Nothing was saved."), std::string::npos) << r.prompt;
+      EXPECT_NE(r.details.find(e.Description() + "<br><br>"), std::string::npos) << r.details;
+    }
+    ado::Connection check;
+    ado::TestServer::OpenWithPassword(check, latin1);
+    EXPECT_EQ(check.Execute("SELECT count(*) FROM saved").Fields(0).Value().ToLong(), 0);
+  }
+  admin.Execute("DROP DATABASE \"" + latin1 + "\" WITH (FORCE)");
 }
 
 TEST(ErrorReportText, ReportFormatWithAndWithoutLine) {

@@ -4,11 +4,15 @@
 // rendered with the server's data in KonfigTests.cpp.)
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ado/Constants.h"
+#include "core/ConnectSQLServer.h"
 #include "core/ConnectionLoss.h"
 #include "core/SessionState.h"
 #include "core/ShowMsgEx.h"
-#include "forms/Constants.h"
 #include "core/frmLogin.h"
+#include "forms/Constants.h"
 #include "gdi/FontBackend.h"
 #include "main/frmAbout.h"
 #include "main/frmMDI.h"
@@ -37,6 +41,18 @@ class Renders : public ::testing::Test {
     form.Show(forms::vbModal, frmMDI::Default().get());
     EXPECT_TRUE(rendered) << name;
   }
+  // Renders the message box that `show` brings up.
+  void RenderMessage(const std::string& name, const std::function<void()>& show) {
+    bool rendered = false;
+    forms::Responders::Push([&](const forms::ModalRequest& r) {
+      if (r.kind != forms::ModalRequest::Kind::Form || !r.form) return 1;
+      rendered = test::RenderForm(*r.form, name);
+      r.form->Hide();
+      return 1;
+    });
+    show();
+    EXPECT_TRUE(rendered) << name;
+  }
 };
 
 TEST_F(Renders, MainWindowWithTheStartPage) {
@@ -62,17 +78,24 @@ TEST_F(Renders, AboutBox) {
 // icon and its details open.
 TEST_F(Renders, TheLostConnectionMessage) {
   test::LoadMainWindow();
-  bool rendered = false;
-  forms::Responders::Push([&](const forms::ModalRequest& r) {
-    if (r.kind != forms::ModalRequest::Kind::Form || !r.form) return 1;
-    rendered = test::RenderForm(*r.form, "message-connection-lost");
-    r.form->Hide();
-    return 1;
+  RenderMessage("message-connection-lost", [] {
+    ShowMsgEx(kConnectionLostText, forms::vbCritical, "Quorvelle Administration", "", 0, 0,
+              "<b><u>Reporting system for maintenance purposes:</u></b><br><br>The connection to the server was "
+              "lost. server closed the connection unexpectedly<br><br>Error -2147467259, Procedure: "
+              "\"FillRepUser\".");
   });
-  ShowMsgEx(kConnectionLostText, forms::vbCritical, "Quorvelle Administration", "", 0, 0,
-            "<b><u>Reporting system for maintenance purposes:</u></b><br><br>The connection to the server was "
-            "lost. server closed the connection unexpectedly<br><br>Error -2147467259, Procedure: \"FillRepUser\".");
-  EXPECT_TRUE(rendered);
+}
+
+// A connection the server refused for a missing right, as the login tells
+// it: the sentence, with the server's words in the details.
+TEST_F(Renders, TheRefusedConnectionMessage) {
+  test::LoadMainWindow();
+  RenderMessage("message-no-connect-right", [] {
+    ReportConnectFailure(rt::Error(ado::errLoginRefused,
+                                   "connection to server at \"127.0.0.1\", port 5493 failed: FATAL:  permission "
+                                   "denied for database \"postgres\" DETAIL:  User does not have CONNECT privilege."),
+                         false);
+  });
 }
 
 }  // namespace

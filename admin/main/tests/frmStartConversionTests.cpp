@@ -162,7 +162,12 @@ TEST_F(ConversionTest, LoginWithoutCreateRightsChangesNothing) {
   test::Captured captured;
   EXPECT_FALSE(Convert(150));
   ASSERT_EQ(captured.Messages().size(), 1u);
-  EXPECT_EQ(captured.Messages()[0].prompt, "No permission to create objects.");
+  // The refusal names the login that may convert: the tables' owner.
+  EXPECT_EQ(captured.Messages()[0].prompt,
+            "No permission to create objects.\r\rThe conversion changes the tables of 'QVault', which only their "
+            "owner may do: please log in as '" +
+                Scalar(db, "SELECT tableowner FROM pg_tables WHERE schemaname = 'dbo' AND tablename = 'konfig'") +
+                "'.");
   EXPECT_EQ(captured.Messages()[0].buttons, 48);
   EXPECT_EQ(captured.Messages()[0].title, "Script access error!");
 

@@ -10,6 +10,7 @@
 
 #include "OSVersionName.h"
 #include "cMyTools.h"
+#include "runtime/ScopedEnv.h"
 #include "shell/Processes.h"
 #include "win/Window.h"
 
@@ -51,23 +52,7 @@ class SleepingChild {
   pid_t m_pid = -1;
 };
 
-// Sets or removes an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    m_had = std::getenv(name) != nullptr;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { m_had ? ::setenv(m_name.c_str(), m_old.c_str(), 1) : ::unsetenv(m_name.c_str()); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string m_name;
-  std::string m_old;
-  bool m_had = false;
-};
+using rt::ScopedEnv;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/StartUp.h"
 #include "core/frmLogin.h"
 #include "forms/CheckBox.h"
+#include "forms/Label.h"
 #include "forms/Responder.h"
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
@@ -137,6 +138,83 @@ TEST_F(FailedLogin, AWrongPasswordThenTheRightOneLeavesTheViewsTheirCommands) {
   EXPECT_TRUE(wizardShown);
   EXPECT_EQ(unexpected, "");
 }
+
+// How a user leaves the login box after a failed login.
+enum class Exit { CancelClicked, EscapePressed, WindowClosed };
+
+class LoginLeftAfterAFailure : public FailedLogin, public ::testing::WithParamInterface<Exit> {};
+
+// A login that connects and then fails (here the server refuses to store the
+// access data, as a LATIN1 database refuses characters it lacks) reports
+// the error and leaves nothing open: whichever way the login box is left,
+// the main window shows no session and offers only to connect.
+TEST_P(LoginLeftAfterAFailure, LeavesTheWindowDisconnected) {
+  sqltest::Exec(db(),
+                "CREATE FUNCTION dbo.refuse_access() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION "
+                "'character with byte sequence 0xc5 0xbd in encoding \"UTF8\" has no equivalent in encoding "
+                "\"LATIN1\"' USING ERRCODE = '22P05'; END$$");
+  sqltest::Exec(db(), "UPDATE Konfig SET WinAuth = NULL");
+  sqltest::Exec(db(),
+                "CREATE TRIGGER refuse_access BEFORE UPDATE ON dbo.Konfig FOR EACH ROW EXECUTE FUNCTION "
+                "dbo.refuse_access()");
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  std::string report;
+  bool left = false;
+  forms::Responders::Push([&](const forms::ModalRequest& r) {
+    auto* dialog = dynamic_cast<frmLogin*>(r.form);
+    if (!dialog) return 0;
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
+    auto server = dialog->Get<forms::ComboBox>("cboServer");
+    TypeOver(server->Text(), ado::TestServer::SocketDataSource());
+    EXPECT_EQ(server->Text(), ado::TestServer::SocketDataSource());
+    forms::Responders::Push([&](const forms::ModalRequest& box) {
+      report = box.form && box.form->HasControl("lblMsg", -1) ? box.form->Get<forms::Label>("lblMsg")->Caption()
+                                                              : box.title + "|" + box.prompt;
+      if (box.form) box.form->Unload();
+      return 1;
+    });
+    x11::TapKeyWith(XK_Alt_L, XK_l);
+    EXPECT_TRUE(x11::SettleUntil([&] { return !report.empty(); }));
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }));
+    switch (GetParam()) {
+      case Exit::CancelClicked: {
+        const com::Control& cancel = *dialog->Control("cmdCancel");
+        win::POINT point{cancel.PixelWidth() / 2, cancel.PixelHeight() / 2};
+        win::ClientToScreen(cancel.hWnd(), &point);
+        win::ScreenToClient(dialog->hWnd(), &point);
+        x11::Click(dialog->hWnd(), point);
+        break;
+      }
+      case Exit::EscapePressed:
+        x11::TapKeySymbol(XK_Escape);
+        break;
+      case Exit::WindowClosed:
+        x11::TapKeyWith(XK_Alt_L, XK_F4);
+        break;
+    }
+    left = x11::SettleUntil([&] { return !dialog->IsLoaded(); });
+    if (dialog->IsLoaded()) dialog->Unload();
+    return 0;
+  });
+  Main();
+  const std::shared_ptr<frmMDI> main = frmMDI::Default();
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::IsShown(main->hWnd()); }));
+  // The refusal is told in words, not as "Processing errors".
+  EXPECT_NE(report.find("The database can't store a character of what was entered"), std::string::npos) << report;
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(MainConnectionOpen());
+  EXPECT_TRUE(CurrentUserID.empty());
+  EXPECT_FALSE(frmStart::Default()->LinksEnabled());
+  const std::shared_ptr<forms::DockStudio> dock = main->Dock();
+  EXPECT_FALSE(dock->Tool("DBDisconnect")->Enabled());
+  EXPECT_TRUE(dock->Tool("DBConnect")->Enabled());
+  EXPECT_FALSE(dock->Tool("AutoUpdate")->Enabled());
+  EXPECT_EQ(unexpected, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, LoginLeftAfterAFailure,
+                         ::testing::Values(Exit::CancelClicked, Exit::EscapePressed, Exit::WindowClosed));
 
 }  // namespace
 }  // namespace qvadmin
