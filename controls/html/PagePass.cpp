@@ -133,9 +133,7 @@ double PagePass::FlowWidth() const {
   return std::min(m_page.ScaleWidth(), static_cast<double>(std::max(1, m_settings.ViewportWidth)));
 }
 
-Long PagePass::TextLeftEdge() const {
-  return m_tables.empty() ? m_leftMargin : m_leftMargin + m_tables.back().TextGap;
-}
+Long PagePass::TextLeftEdge() const { return m_tables.empty() ? m_leftMargin : m_leftMargin + m_tables.back().TextGap; }
 
 bool PagePass::LineTaken() const { return m_runEnded || m_penX > m_leftMargin + m_indent; }
 

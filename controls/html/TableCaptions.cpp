@@ -66,8 +66,8 @@ bool PlaceCaptionsAboveTables(std::vector<HTMLElement>& elements) {
     // caption tag left over, only ends lines, as a block does.
     if (type == et::Caption && !tables.empty() && !tables.back().Captioned && !tables.back().InCell) {
       size_t end = i + 1;
-      while (end < count && !(elements[end].IsTag && (EndsCaption(elements[end].ElementType) ||
-                                                                 elements[end].ElementType == et::Caption + 1)))
+      while (end < count && !(elements[end].IsTag &&
+                              (EndsCaption(elements[end].ElementType) || elements[end].ElementType == et::Caption + 1)))
         ++end;
       const bool closed = end < count && elements[end].ElementType == et::Caption + 1;
       size_t last = closed ? end : end - 1;

@@ -98,8 +98,10 @@ TEST(GeneratedBlocks, TextWrittenWithoutBlanksBreaksBetweenItsCharacters) {
   const std::string japanese =
       "このプログラムは、メモのデータベースを管理するためのツールです。インストールするには、まず設定ファイルを作成"
       "してください。";
-  const std::string source = "<p>" + japanese + "</p><p>中文说明：本程序用于管理备忘录数据库。安装前请先创建配置文件。"
-                             "</p><p>Latin words like Quorvelle and administration stay whole, 日本語の文は折り返されます。</p>";
+  const std::string source =
+      "<p>" + japanese +
+      "</p><p>中文说明：本程序用于管理备忘录数据库。安装前请先创建配置文件。"
+      "</p><p>Latin words like Quorvelle and administration stay whole, 日本語の文は折り返されます。</p>";
   for (const int width : {120, 300, 600}) {
     TestView view(width, 200);
     view.html.SetEnableScroll(htmScrollBars::Beide);
@@ -118,8 +120,9 @@ TEST(GeneratedBlocks, TextWrittenWithoutBlanksBreaksBetweenItsCharacters) {
 }
 
 TEST(GeneratedBlocks, NeighbouringCellsKeepAGapBetweenTheirTexts) {
-  for (const char* table : {"<table cellspacing=0 cellpadding=0>", "<table width=100% border=0 cellspacing=0 cellpadding=0>",
-                            "<table cellspacing=1 cellpadding=0 border=0>"}) {
+  for (const char* table :
+       {"<table cellspacing=0 cellpadding=0>", "<table width=100% border=0 cellspacing=0 cellpadding=0>",
+        "<table cellspacing=1 cellpadding=0 border=0>"}) {
     for (int width = 60; width <= 400; width += 17) {
       TestView view(width, 200);
       view.html.SetEnableScroll(htmScrollBars::Beide);  // the page reaches a table wider than the view

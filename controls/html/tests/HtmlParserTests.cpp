@@ -43,13 +43,12 @@ TEST(HtmlParser, TypesOfTagNames) {
     const char* tag;
     int32_t type;
   };
-  const Case cases[] = {{"<B>", 10},     {"</strong>", 11}, {"<em>", 12},       {"<th align=x>", 37},
-                        {"</TD>", 38},   {"<h4>", 46},      {"</H6>", 47},      {"<noframes>", 6},
-                        {"<br />", 20},  {"<BR/>", 20},      {"<!-- c -->", 8},  {"<sup>", 56},
-                        {"</form>", 59}, {"<blink>", 1},    {"<!DOCTYPE x>", 1},
-                        // Blocks that end lines, and the table's caption.
-                        {"<dl>", 64},    {"</DD>", 65},     {"<dt id=x>", 64},  {"<nav>", 64},
-                        {"</figcaption>", 65}, {"<address>", 64}, {"<pre class=x>", 64}, {"<caption>", 66}};
+  const Case cases[] = {{"<B>", 10},       {"</strong>", 11},     {"<em>", 12},        {"<th align=x>", 37},
+                        {"</TD>", 38},     {"<h4>", 46},          {"</H6>", 47},       {"<noframes>", 6},
+                        {"<br />", 20},    {"<BR/>", 20},         {"<!-- c -->", 8},   {"<sup>", 56},
+                        {"</form>", 59},   {"<blink>", 1},        {"<!DOCTYPE x>", 1}, {"<dl>", 64},
+                        {"</DD>", 65},     {"<dt id=x>", 64},     {"<nav>", 64},       {"</figcaption>", 65},
+                        {"<address>", 64}, {"<pre class=x>", 64}, {"<caption>", 66}};
   for (const Case& c : cases) {
     HTMLElement e;
     e.Raw = c.tag;
@@ -187,8 +186,7 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
        {"\u20AC", "\u2013", "\u2014", "\u2026", "\u201Eq\u201C", "\u2122"}},
       // The symbols, Greek letters and special characters of HTML 4.
       {"<b>pi &asymp;3 &lang;a&rang; &Omega;&sigmaf;&thetasym; &spades;&diams; &rArr;&crarr; &zwj;&lrm;&oline;</b>",
-       {"pi", "\u22483", "\u2329a\u232A", "\u03A9\u03C2\u03D1", "\u2660\u2666", "\u21D2\u21B5",
-        "\u200D\u200E\u203E"}},
+       {"pi", "\u22483", "\u2329a\u232A", "\u03A9\u03C2\u03D1", "\u2660\u2666", "\u21D2\u21B5", "\u200D\u200E\u203E"}},
       {"<b>&amp;lt; &unknown; &Szlig; &szligx &euro &asymp</b>",
        {"&lt;", "&unknown;", "&Szlig;", "&szligx", "&euro", "&asymp"}},
       // What a reference gives is text from then on.
@@ -236,8 +234,7 @@ TEST(HtmlParser, WithoutABodyTagTheBodyBeginsAfterTheHead) {
   // What stands after the head is the page's.
   const Document doc = Parse("<html><head><title>t</title></head>Hello world</html>");
   EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex)].Raw, "<BODY>");
-  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex) + 1].Words,
-            (std::vector<std::string>{"Hello", "world"}));
+  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex) + 1].Words, (std::vector<std::string>{"Hello", "world"}));
 }
 
 TEST(HtmlParser, ATablesCaptionStandsBeforeIt) {

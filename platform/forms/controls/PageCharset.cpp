@@ -32,7 +32,8 @@ std::string ValueAfter(std::string_view text, size_t at) {
   ++at;
   while (at < text.size() && (IsBlank(text[at]) || text[at] == '"' || text[at] == '\'')) ++at;
   size_t end = at;
-  while (end < text.size() && !IsBlank(text[end]) && std::string_view("\"';>").find(text[end]) == std::string_view::npos)
+  while (end < text.size() && !IsBlank(text[end]) &&
+         std::string_view("\"';>").find(text[end]) == std::string_view::npos)
     ++end;
   return Lower(text.substr(at, end - at));
 }
@@ -83,13 +84,15 @@ std::string Utf8OrAnsi(std::string_view bytes) {
   return out.append(bytes, from);
 }
 
-bool IsUtf8(const std::string& charset) { return charset == "utf-8" || charset == "utf8" || charset == "unicode-1-1-utf-8"; }
+bool IsUtf8(const std::string& charset) {
+  return charset == "utf-8" || charset == "utf8" || charset == "unicode-1-1-utf-8";
+}
 
 // The names under which browsers read Windows-1252.
 bool IsWindows1252(const std::string& charset) {
   static constexpr std::array<std::string_view, 17> kNames{
-      "windows-1252", "cp1252",     "x-cp1252",  "iso-8859-1", "iso8859-1", "iso_8859-1", "iso-ir-100",
-      "latin1",       "l1",         "ibm819",    "cp819",      "csisolatin1", "us-ascii", "ascii",
+      "windows-1252",   "cp1252",   "x-cp1252",       "iso-8859-1", "iso8859-1",   "iso_8859-1", "iso-ir-100",
+      "latin1",         "l1",       "ibm819",         "cp819",      "csisolatin1", "us-ascii",   "ascii",
       "ansi_x3.4-1968", "iso88591", "iso_8859-1:1987"};
   return std::find(kNames.begin(), kNames.end(), charset) != kNames.end();
 }

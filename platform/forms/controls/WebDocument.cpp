@@ -22,7 +22,8 @@ std::string ContentTypeOf(inet::HINTERNET request) {
   uint32_t length = 0;
   inet::HttpQueryInfoA(request, inet::HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &length, nullptr);
   std::string headers(length, '\0');
-  if (length == 0 || !inet::HttpQueryInfoA(request, inet::HTTP_QUERY_RAW_HEADERS_CRLF, headers.data(), &length, nullptr))
+  if (length == 0 ||
+      !inet::HttpQueryInfoA(request, inet::HTTP_QUERY_RAW_HEADERS_CRLF, headers.data(), &length, nullptr))
     return {};
   headers.resize(length);
   for (size_t from = 0; from < headers.size();) {

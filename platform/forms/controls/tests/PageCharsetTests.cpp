@@ -19,13 +19,22 @@ TEST(PageCharset, DecodesEachKindOfPage) {
   };
   const std::string pad(1100, ' ');
   const Case cases[] = {
-      {"UTF-8 without a declaration", "<p>Gr\xC3\xBC\xC3\x9F" "e</p>", "", "<p>Grüße</p>"},
+      {"UTF-8 without a declaration",
+       "<p>Gr\xC3\xBC\xC3\x9F"
+       "e</p>",
+       "", "<p>Grüße</p>"},
       {"a pasted Windows quote in UTF-8", "<p>\xC3\xBC \x93quoted\x94 \xC3\xA4</p>", "", "<p>ü “quoted” ä</p>"},
-      {"Windows-1252 without a declaration", "<p>Gr\xFC\xDF" "e \x80</p>", "", "<p>Grüße €</p>"},
+      {"Windows-1252 without a declaration",
+       "<p>Gr\xFC\xDF"
+       "e \x80</p>",
+       "", "<p>Grüße €</p>"},
       {"cut-off and overlong sequences are stray bytes", "a\xC0\xAF b\xE2\x82", "", "aÀ¯ bâ‚"},
-      {"meta charset", "<meta charset=\"iso-8859-1\"><p>Gr\xFC\xDF" "e</p>", "", "<meta charset=\"iso-8859-1\"><p>Grüße</p>"},
-      {"meta http-equiv", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-15\">\xA4",
-       "", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-15\">€"},
+      {"meta charset",
+       "<meta charset=\"iso-8859-1\"><p>Gr\xFC\xDF"
+       "e</p>",
+       "", "<meta charset=\"iso-8859-1\"><p>Grüße</p>"},
+      {"meta http-equiv", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-15\">\xA4", "",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-15\">€"},
       {"a declared Latin-1 page reads as Windows-1252", "<meta charset=latin1>\x93q\x94", "",
        "<meta charset=latin1>“q”"},
       {"the HTTP header", "<p>\xA4</p>", "text/html; charset=\"iso-8859-15\"", "<p>€</p>"},
@@ -38,8 +47,7 @@ TEST(PageCharset, DecodesEachKindOfPage) {
       {"a meta past the first 1024 bytes", pad + "<meta charset=iso-8859-15>\xA4", "",
        pad + "<meta charset=iso-8859-15>¤"},
       {"a UTF-8 byte order mark", "\xEF\xBB\xBF<meta charset=iso-8859-1>\xC3\xBC", "", "<meta charset=iso-8859-1>ü"},
-      {"a UTF-16 byte order mark", std::string("\xFF\xFE<\0p\0>\0\xFC\0", 10), "text/html; charset=iso-8859-1",
-       "<p>ü"},
+      {"a UTF-16 byte order mark", std::string("\xFF\xFE<\0p\0>\0\xFC\0", 10), "text/html; charset=iso-8859-1", "<p>ü"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodePage(c.bytes, c.contentType), c.text) << c.what;
 }

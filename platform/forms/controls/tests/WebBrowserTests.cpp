@@ -122,7 +122,11 @@ TEST_F(WebBrowserTest, WebPagesAndTheErrorDocument) {
 }
 
 TEST_F(WebBrowserTest, APageIsReadInTheCharacterSetItDeclares) {
-  server.On("GET", "/latin1.htm", inet::Response(200, "<P>Gr\xFC\xDF" "e</P>", {"Content-Type: text/html; charset=ISO-8859-1"}));
+  server.On("GET", "/latin1.htm",
+            inet::Response(200,
+                           "<P>Gr\xFC\xDF"
+                           "e</P>",
+                           {"Content-Type: text/html; charset=ISO-8859-1"}));
   server.On("GET", "/utf8.htm", inet::Response(200, "<P>\xC3\xBC \x93q\x94</P>", {"Content-Type: text/html"}));
   std::ofstream(folder + "/meta.htm") << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-15\">"
                                          "<P>\xA4 5</P>";
