@@ -46,7 +46,7 @@ bool IsContainer(int32_t type) {
 bool IsCloser(int32_t type) { return IsContainer(type - 1); }
 
 // The element types are below this.
-constexpr size_t kTypeCount = 64;
+constexpr size_t kTypeCount = 68;
 
 // The closing tags of the font changes that flow inline.
 bool IsInlineCloser(int32_t type) {

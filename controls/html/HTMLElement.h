@@ -48,6 +48,12 @@ inline constexpr int32_t Sup = 56;
 inline constexpr int32_t Form = 58;
 inline constexpr int32_t Script = 60;
 inline constexpr int32_t Style = 62;
+// Blocks that only end the line before and after them: definition lists
+// (DL, DT, DD), the sections of HTML5 (HEADER, NAV, MAIN, SECTION,
+// ARTICLE, ASIDE, FOOTER, FIGURE, FIGCAPTION), ADDRESS and PRE.
+inline constexpr int32_t Block = 64;
+// A table's title: it stands above its table, as wide as the table.
+inline constexpr int32_t Caption = 66;
 }  // namespace htmlElementType
 
 // Vertical alignment codes of a cell.
@@ -63,6 +69,9 @@ struct HTMLElement {
   bool NoBlankBefore = false;
   bool HasBgColor = false;
   std::vector<std::string> Words;  // text runs: the decoded text split at blanks
+  // Per word, when not empty: 1 where the word follows the one before it
+  // without a blank, split off where a line may break (wide scripts).
+  std::vector<uint8_t> Joined;
   std::string FontFace;
   float FontSize = 0;  // points
   int32_t Color = 0;

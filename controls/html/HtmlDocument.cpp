@@ -217,6 +217,7 @@ void ClassifyElement(HTMLElement& e, ParseSettings& settings, Document& doc) {
   }
   e.ElementType = et::TextRun;
   e.Words = SplitWords(DecodeText(e.Raw));
+  SplitWideWords(e.Words, e.Joined);
 }
 
 void ParseDocument(std::string_view text, ParseSettings& settings, Document& doc) {
@@ -228,6 +229,12 @@ void ParseDocument(std::string_view text, ParseSettings& settings, Document& doc
   for (HTMLElement& e : doc.Elements) {
     // A failure ends this element's classification only.
     rt::ResumeNext([&] { ClassifyElement(e, settings, doc); });
+  }
+  if (PlaceCaptionsAboveTables(doc.Elements)) {
+    // The last BODY may have moved on with the elements after a table.
+    for (const HTMLElement& e : doc.Elements) {
+      if (e.IsTag && e.ElementType == et::Body) doc.BodyIndex = e.Index;
+    }
   }
   CloseOpenElements(doc.Elements);
   BuildAnchorList(doc, settings.EnableAnchors);

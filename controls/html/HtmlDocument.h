@@ -60,6 +60,11 @@ void ClassifyElement(HTMLElement& e, ParseSettings& settings, Document& doc);
 uint32_t ColorValue(std::string_view value);
 uint32_t ColorFromName(std::string_view name);
 
+// Moves the first CAPTION of each table that stands outside its cells
+// (with its content, up to its closing tag, which it gets when it has
+// none) in front of the TABLE tag, and numbers the elements again; any
+// other CAPTION becomes a block that only ends lines. True when one moved.
+bool PlaceCaptionsAboveTables(std::vector<HTMLElement>& elements);
 // Inserts the closing tags that open paragraphs, rows and cells lack.
 // Stops without error where the element count would pass its limit.
 void CloseOpenElements(std::vector<HTMLElement>& elements);

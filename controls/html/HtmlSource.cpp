@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "gdi/LineBreaks.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 
@@ -66,6 +67,14 @@ bool ContainsAnyCase(std::string_view text, std::string_view find) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   return std::search(text.begin(), text.end(), find.begin(), find.end(),
                      [&](char a, char b) { return upper(a) == b; }) != text.end();
+}
+
+// Whether `text` starts with `find` (upper-case ASCII), its letters in
+// either case.
+bool StartsAnyCase(std::string_view text, std::string_view find) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return text.size() >= find.size() &&
+         std::equal(find.begin(), find.end(), text.begin(), [&](char a, char b) { return a == upper(b); });
 }
 
 // Every occurrence, case-sensitive. The patterns are ASCII, so the bytes of
@@ -130,22 +139,55 @@ std::pair<std::string, size_t> NamedReference(std::string_view text) {
       "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
       "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
       "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+  // The other names of HTML 4 (its symbols, Greek letters and special
+  // characters) and "&apos;".
   static const std::map<std::string_view, char32_t, std::less<>> kOthers{
-      {"apos", U'\''},       {"euro", U'\u20AC'},   {"ndash", U'\u2013'},  {"mdash", U'\u2014'},  {"hellip", U'\u2026'},
-      {"lsquo", U'\u2018'},  {"rsquo", U'\u2019'},  {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},  {"rdquo", U'\u201D'},
-      {"bdquo", U'\u201E'},  {"bull", U'\u2022'},   {"trade", U'\u2122'},  {"dagger", U'\u2020'}, {"Dagger", U'\u2021'},
-      {"permil", U'\u2030'}, {"lsaquo", U'\u2039'}, {"rsaquo", U'\u203A'}, {"OElig", U'\u0152'},  {"oelig", U'\u0153'},
-      {"Scaron", U'\u0160'}, {"scaron", U'\u0161'}, {"Yuml", U'\u0178'},   {"fnof", U'\u0192'},   {"circ", U'\u02C6'},
-      {"tilde", U'\u02DC'},  {"ensp", U'\u2002'},   {"emsp", U'\u2003'},   {"thinsp", U'\u2009'}, {"minus", U'\u2212'},
-      {"larr", U'\u2190'},   {"uarr", U'\u2191'},   {"rarr", U'\u2192'},   {"darr", U'\u2193'},   {"harr", U'\u2194'},
-      {"le", U'\u2264'},     {"ge", U'\u2265'},     {"ne", U'\u2260'},     {"infin", U'\u221E'}};
+      {"apos", U'\''},        {"OElig", U'\u0152'},   {"oelig", U'\u0153'},   {"Scaron", U'\u0160'},
+      {"scaron", U'\u0161'},  {"Yuml", U'\u0178'},    {"circ", U'\u02C6'},    {"tilde", U'\u02DC'},
+      {"ensp", U'\u2002'},    {"emsp", U'\u2003'},    {"thinsp", U'\u2009'},  {"zwnj", U'\u200C'},
+      {"zwj", U'\u200D'},     {"lrm", U'\u200E'},     {"rlm", U'\u200F'},     {"ndash", U'\u2013'},
+      {"mdash", U'\u2014'},   {"lsquo", U'\u2018'},   {"rsquo", U'\u2019'},   {"sbquo", U'\u201A'},
+      {"ldquo", U'\u201C'},   {"rdquo", U'\u201D'},   {"bdquo", U'\u201E'},   {"dagger", U'\u2020'},
+      {"Dagger", U'\u2021'},  {"permil", U'\u2030'},  {"lsaquo", U'\u2039'},  {"rsaquo", U'\u203A'},
+      {"euro", U'\u20AC'},    {"fnof", U'\u0192'},    {"Alpha", U'\u0391'},   {"Beta", U'\u0392'},
+      {"Gamma", U'\u0393'},   {"Delta", U'\u0394'},   {"Epsilon", U'\u0395'}, {"Zeta", U'\u0396'},
+      {"Eta", U'\u0397'},     {"Theta", U'\u0398'},   {"Iota", U'\u0399'},    {"Kappa", U'\u039A'},
+      {"Lambda", U'\u039B'},  {"Mu", U'\u039C'},      {"Nu", U'\u039D'},      {"Xi", U'\u039E'},
+      {"Omicron", U'\u039F'}, {"Pi", U'\u03A0'},      {"Rho", U'\u03A1'},     {"Sigma", U'\u03A3'},
+      {"Tau", U'\u03A4'},     {"Upsilon", U'\u03A5'}, {"Phi", U'\u03A6'},     {"Chi", U'\u03A7'},
+      {"Psi", U'\u03A8'},     {"Omega", U'\u03A9'},   {"alpha", U'\u03B1'},   {"beta", U'\u03B2'},
+      {"gamma", U'\u03B3'},   {"delta", U'\u03B4'},   {"epsilon", U'\u03B5'}, {"zeta", U'\u03B6'},
+      {"eta", U'\u03B7'},     {"theta", U'\u03B8'},   {"iota", U'\u03B9'},    {"kappa", U'\u03BA'},
+      {"lambda", U'\u03BB'},  {"mu", U'\u03BC'},      {"nu", U'\u03BD'},      {"xi", U'\u03BE'},
+      {"omicron", U'\u03BF'}, {"pi", U'\u03C0'},      {"rho", U'\u03C1'},     {"sigmaf", U'\u03C2'},
+      {"sigma", U'\u03C3'},   {"tau", U'\u03C4'},     {"upsilon", U'\u03C5'}, {"phi", U'\u03C6'},
+      {"chi", U'\u03C7'},     {"psi", U'\u03C8'},     {"omega", U'\u03C9'},   {"thetasym", U'\u03D1'},
+      {"upsih", U'\u03D2'},   {"piv", U'\u03D6'},     {"bull", U'\u2022'},    {"hellip", U'\u2026'},
+      {"prime", U'\u2032'},   {"Prime", U'\u2033'},   {"oline", U'\u203E'},   {"frasl", U'\u2044'},
+      {"weierp", U'\u2118'},  {"image", U'\u2111'},   {"real", U'\u211C'},    {"trade", U'\u2122'},
+      {"alefsym", U'\u2135'}, {"larr", U'\u2190'},    {"uarr", U'\u2191'},    {"rarr", U'\u2192'},
+      {"darr", U'\u2193'},    {"harr", U'\u2194'},    {"crarr", U'\u21B5'},   {"lArr", U'\u21D0'},
+      {"uArr", U'\u21D1'},    {"rArr", U'\u21D2'},    {"dArr", U'\u21D3'},    {"hArr", U'\u21D4'},
+      {"forall", U'\u2200'},  {"part", U'\u2202'},    {"exist", U'\u2203'},   {"empty", U'\u2205'},
+      {"nabla", U'\u2207'},   {"isin", U'\u2208'},    {"notin", U'\u2209'},   {"ni", U'\u220B'},
+      {"prod", U'\u220F'},    {"sum", U'\u2211'},     {"minus", U'\u2212'},   {"lowast", U'\u2217'},
+      {"radic", U'\u221A'},   {"prop", U'\u221D'},    {"infin", U'\u221E'},   {"ang", U'\u2220'},
+      {"and", U'\u2227'},     {"or", U'\u2228'},      {"cap", U'\u2229'},     {"cup", U'\u222A'},
+      {"int", U'\u222B'},     {"there4", U'\u2234'},  {"sim", U'\u223C'},     {"cong", U'\u2245'},
+      {"asymp", U'\u2248'},   {"ne", U'\u2260'},      {"equiv", U'\u2261'},   {"le", U'\u2264'},
+      {"ge", U'\u2265'},      {"sub", U'\u2282'},     {"sup", U'\u2283'},     {"nsub", U'\u2284'},
+      {"sube", U'\u2286'},    {"supe", U'\u2287'},    {"oplus", U'\u2295'},   {"otimes", U'\u2297'},
+      {"perp", U'\u22A5'},    {"sdot", U'\u22C5'},    {"lceil", U'\u2308'},   {"rceil", U'\u2309'},
+      {"lfloor", U'\u230A'},  {"rfloor", U'\u230B'},  {"lang", U'\u2329'},    {"rang", U'\u232A'},
+      {"loz", U'\u25CA'},     {"spades", U'\u2660'},  {"clubs", U'\u2663'},   {"hearts", U'\u2665'},
+      {"diams", U'\u2666'}};
   static const std::map<std::string_view, char32_t, std::less<>> kMarkup{
       {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'},   {"quot", U'"'},      {"AMP", U'&'},
       {"LT", U'<'},  {"GT", U'>'}, {"QUOT", U'"'}, {"COPY", U'\u00A9'}, {"REG", U'\u00AE'}};
   auto isAlnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-  // The longest name is six letters.
+  // The longest name is eight letters ("thetasym").
   size_t end = 1;
-  while (end < text.size() && end <= 7 && isAlnum(text[end])) ++end;
+  while (end < text.size() && end <= 9 && isAlnum(text[end])) ++end;
   if (end < 3 || (end < text.size() && isAlnum(text[end]))) return {{}, 0};
   const std::string_view name = text.substr(1, end - 1);
   const bool semicolon = end < text.size() && text[end] == ';';
@@ -162,9 +204,65 @@ std::pair<std::string, size_t> NamedReference(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Where the BODY that a source without one lacks begins: after what may
+// only stand in a page's head (the HTML and HEAD tags, META, LINK, BASE,
+// TITLE, STYLE and SCRIPT with their content, comments, a document type
+// and an XML prolog), at the first text or other tag.
+size_t BodyStart(std::string_view text) {
+  static constexpr std::array<std::string_view, 7> kHeadTags{"HTML", "/HTML", "HEAD", "/HEAD", "META", "LINK", "BASE"};
+  static constexpr std::array<std::string_view, 3> kHeadBlocks{"TITLE", "STYLE", "SCRIPT"};
+  size_t pos = 0;
+  while (true) {
+    pos = text.find_first_not_of(kWhiteSpace, pos);
+    if (pos == std::string_view::npos || text[pos] != '<' || NextTagStart(text, pos) != pos) return pos;
+    const bool comment = text.substr(pos, 4) == "<!--";
+    const size_t end = comment ? text.find("-->", pos) : text.find('>', pos);
+    if (end == std::string_view::npos) return pos;
+    const size_t after = end + (comment ? 3 : 1);
+    if (comment || text[pos + 1] == '!' || text[pos + 1] == '?') {
+      pos = after;
+      continue;
+    }
+    const std::string name = TagName(text.substr(pos, after - pos));
+    if (std::find(kHeadTags.begin(), kHeadTags.end(), name) != kHeadTags.end()) {
+      pos = after;
+      continue;
+    }
+    if (std::find(kHeadBlocks.begin(), kHeadBlocks.end(), name) == kHeadBlocks.end()) return pos;
+    // The block's content up to its closing tag (any case) is head too.
+    const std::string closer = "</" + name;
+    size_t close = text.find('<', after);
+    while (close != std::string_view::npos && !StartsAnyCase(text.substr(close), closer))
+      close = text.find('<', close + 1);
+    const size_t closeEnd = close == std::string_view::npos ? close : text.find('>', close);
+    if (closeEnd == std::string_view::npos) return pos;
+    pos = closeEnd + 1;
+  }
+}
+
+// The start of the last closing HTML tag at or after `from`; npos for none.
+size_t LastHtmlCloser(std::string_view text, size_t from) {
+  for (size_t at = text.rfind("</"); at != std::string_view::npos && at >= from;
+       at = at == 0 ? std::string_view::npos : text.rfind("</", at - 1)) {
+    const char after = at + 6 < text.size() ? text[at + 6] : '>';
+    if (StartsAnyCase(text.substr(at + 2), "HTML") && (after == '>' || IsWhiteSpace(after))) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string WrapSource(std::string_view source) {
   std::string v(source);
-  if (!ContainsTag(v, "BODY")) v = "<BODY>" + v + "</BODY>";
+  // The BODY start tag is optional: without one the body begins after the
+  // head, and ends before the closing HTML tag (else with the source).
+  if (!ContainsTag(v, "BODY")) {
+    const size_t start = std::min(BodyStart(v), v.size());
+    const size_t end = std::min(LastHtmlCloser(v, start), v.size());
+    v = v.substr(0, start) + "<BODY>" + v.substr(start, end - start) + "</BODY>" + v.substr(end);
+  }
   if (!ContainsAnyCase(v, "<HTML>")) v = "<HTML>" + v + "</HTML>";
   return v;
 }
@@ -288,12 +386,59 @@ std::string TagName(std::string_view tag) {
 
 int32_t ElementTypeOfName(std::string_view name) {
   static const std::map<std::string, int32_t, std::less<>> kOpeners{
-      {"HEAD", 2},    {"TITLE", 4},       {"BODY", 6},   {"NOFRAMES", 6}, {"STRONG", 10}, {"B", 10},   {"EM", 12},
-      {"I", 12},      {"U", 14},          {"P", 16},     {"DIV", 18},     {"UL", 22},     {"OL", 24},  {"TABLE", 27},
-      {"THEAD", 29},  {"TBODY", 31},      {"TFOOT", 33}, {"TR", 35},      {"TD", 37},     {"TH", 37},  {"FONT", 39},
-      {"A", 41},      {"BLOCKQUOTE", 44}, {"H1", 46},    {"H2", 46},      {"H3", 46},     {"H4", 46},  {"H5", 46},
-      {"H6", 46},     {"BIG", 48},        {"SMALL", 50}, {"CENTER", 52},  {"SUB", 54},    {"SUP", 56}, {"FORM", 58},
-      {"SCRIPT", 60}, {"STYLE", 62},
+      {"HEAD", 2},
+      {"TITLE", 4},
+      {"BODY", 6},
+      {"NOFRAMES", 6},
+      {"STRONG", 10},
+      {"B", 10},
+      {"EM", 12},
+      {"I", 12},
+      {"U", 14},
+      {"P", 16},
+      {"DIV", 18},
+      {"UL", 22},
+      {"OL", 24},
+      {"TABLE", 27},
+      {"THEAD", 29},
+      {"TBODY", 31},
+      {"TFOOT", 33},
+      {"TR", 35},
+      {"TD", 37},
+      {"TH", 37},
+      {"FONT", 39},
+      {"A", 41},
+      {"BLOCKQUOTE", 44},
+      {"H1", 46},
+      {"H2", 46},
+      {"H3", 46},
+      {"H4", 46},
+      {"H5", 46},
+      {"H6", 46},
+      {"BIG", 48},
+      {"SMALL", 50},
+      {"CENTER", 52},
+      {"SUB", 54},
+      {"SUP", 56},
+      {"FORM", 58},
+      {"SCRIPT", 60},
+      {"STYLE", 62},
+      // Blocks that a browser lays out on lines of their own.
+      {"DL", 64},
+      {"DT", 64},
+      {"DD", 64},
+      {"HEADER", 64},
+      {"NAV", 64},
+      {"MAIN", 64},
+      {"SECTION", 64},
+      {"ARTICLE", 64},
+      {"ASIDE", 64},
+      {"FOOTER", 64},
+      {"FIGURE", 64},
+      {"FIGCAPTION", 64},
+      {"ADDRESS", 64},
+      {"PRE", 64},
+      {"CAPTION", 66},
   };
   static const std::map<std::string, int32_t, std::less<>> kSingles{{"!--", 8}, {"--", 9},  {"BR", 20},
                                                                     {"HR", 21}, {"LI", 26}, {"IMG", 43}};
@@ -380,6 +525,23 @@ std::vector<std::string> SplitWords(std::string_view decoded) {
   words.erase(inner, words.end() - 1);
   if (words.size() == 2 && words[0].empty() && words[1].empty()) words.pop_back();
   return words;
+}
+
+void SplitWideWords(std::vector<std::string>& words, std::vector<uint8_t>& joined) {
+  joined.clear();
+  if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return gdi::HasWideCharacters(w); })) return;
+  std::vector<std::string> pieces;
+  for (const std::string& word : words) {
+    size_t from = 0;
+    for (const size_t at : gdi::WideLineBreaks(word)) {
+      pieces.push_back(word.substr(from, at - from));
+      joined.push_back(from > 0 ? 1 : 0);
+      from = at;
+    }
+    pieces.push_back(word.substr(from));
+    joined.push_back(from > 0 ? 1 : 0);
+  }
+  words = std::move(pieces);
 }
 
 std::string RawTextOf(std::string_view text) {

@@ -45,6 +45,11 @@ std::string DecodeText(std::string_view text);
 // separates two words once; a blank at the start or the end leaves an
 // empty first or last word.
 std::vector<std::string> SplitWords(std::string_view decoded);
+// Splits the words that hold text of a script written without blanks
+// (Chinese, Japanese, Korean) where a line may break between its
+// characters; `joined` gets a 1 for each piece that follows its word's
+// piece before it (left empty when nothing was split).
+void SplitWideWords(std::vector<std::string>& words, std::vector<uint8_t>& joined);
 // The text without its HTML and BODY tags and with "<BR>" as CR LF (any case).
 std::string RawTextOf(std::string_view text);
 

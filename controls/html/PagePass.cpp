@@ -133,9 +133,7 @@ double PagePass::FlowWidth() const {
   return std::min(m_page.ScaleWidth(), static_cast<double>(std::max(1, m_settings.ViewportWidth)));
 }
 
-Long PagePass::TextLeftEdge() const {
-  return m_tables.empty() ? m_leftMargin : m_leftMargin + Half(m_tables.back().CellGap);
-}
+Long PagePass::TextLeftEdge() const { return m_tables.empty() ? m_leftMargin : m_leftMargin + m_tables.back().TextGap; }
 
 bool PagePass::LineTaken() const { return m_runEnded || m_penX > m_leftMargin + m_indent; }
 
@@ -308,6 +306,18 @@ bool PagePass::Element(int32_t type) {
       m_centring = type == et::Center;
       if (!LineTaken()) return false;
       BreakLine(e);
+      break;
+    case et::Block:
+    case et::Block + 1:
+      // Such a block's start and end each end the line they stand on.
+      if (!LineTaken()) return false;
+      BreakLine(e);
+      break;
+    case et::Caption:
+      CaptionOpen();
+      break;
+    case et::Caption + 1:
+      CaptionClose();
       break;
     case et::Script:
     case et::Style:

@@ -51,7 +51,18 @@ struct TableState {
   std::vector<Edges> CellEdges;  // cells of the current row; CellCount = its size
   int16_t CellPad = 0;
   int16_t CellGap = 0;
+  Long TextGap = 0;  // CellTextGap of the table
   int TableElement = 0;
+};
+
+// The flow around an open CAPTION, restored at its end.
+struct CaptionState {
+  Long LeftMargin = 0;
+  Long RightLimit = 0;
+  Long Indent = 0;
+  Long Offset = 0;
+  bool Centring = false;
+  bool RightAlign = false;
 };
 
 // What inline tags change in a pass: the page's font and colour, the
@@ -138,6 +149,19 @@ class PagePass {
   bool RowClose();
   bool TableClose();
   void RestoreAlignment(int closer);
+  // The width of the table at `table` when it opens at the pen (its
+  // columns sized), and where its left edge then stands.
+  Long TableWidthAtPen(int table);
+  Long TableLeftAtPen(const HTMLElement& table, Long width) const;
+  // A CAPTION: above its table, in the table's width, centred (a caption
+  // without a table after it only ends lines).
+  int CaptionTable(int index) const;
+  void CaptionOpen();
+  void CaptionClose();
+  // The gap between a cell's text and its edges: half the table's cell
+  // spacing, more where spacing, padding and frame leave neighbouring
+  // cells' texts less room than a narrow blank.
+  static Long CellTextGap(const HTMLElement& table);
 
   // Column sizing (TableColumns.cpp).
   void SizeTableColumns(int table);
@@ -209,6 +233,10 @@ class PagePass {
   // and the width a table needs; -1 while not measured.
   std::vector<Long> m_cellNeed;
   std::vector<Long> m_tableNeed;
+  // The open CAPTIONs, innermost last.
+  std::vector<CaptionState> m_captions;
+  // A caption's end has put the pen below it: its table starts there.
+  bool m_tableAfterCaption = false;
 };
 
 }  // namespace kvctl2::html

@@ -19,7 +19,11 @@ namespace et = htmlElementType;
 bool PagePass::TableOpen() {
   HTMLElement& e = E(m_index);
   const bool nested = !m_tables.empty();
-  if (!m_inTable) {
+  const bool afterCaption = m_tableAfterCaption;
+  m_tableAfterCaption = false;
+  if (afterCaption) {
+    m_inTable = true;
+  } else if (!m_inTable) {
     if (m_penY > m_settings.DefaultPadding ||
         (m_penY == m_settings.DefaultPadding && m_page.CurrentX() > static_cast<double>(m_leftMargin))) {
       NewLine();
@@ -33,17 +37,8 @@ bool PagePass::TableOpen() {
     e.BoxTop = Store(m_penY);
   }
   TableState t;
-  if (e.Width <= 1.0f)
-    t.TableWidth =
-        RoundLong(e.Width * static_cast<double>(m_rightLimit - 2 * Long{m_settings.DefaultPadding} - m_leftMargin));
-  else
-    t.TableWidth = RoundLong(e.Width);
-  e.PixelWidth = Store(t.TableWidth);
-  SizeTableColumns(m_index);
+  t.TableWidth = TableWidthAtPen(m_index);
   HTMLElement& table = E(m_index);
-  // A table whose columns need more than its width grows, and its frame
-  // and background with it.
-  t.TableWidth = std::max<Long>(t.TableWidth, table.PixelWidth);
   t.TableTop = m_penY;
   t.RowTop = m_penY + table.Border + table.CellSpacing;
   t.RowSize = 0;
@@ -55,13 +50,8 @@ bool PagePass::TableOpen() {
   t.CellPad = table.CellPadding;
   t.CellGap = table.CellSpacing;
   t.TableElement = m_index;
-  const Long pad = nested ? t.CellPad : 0;
-  if (table.AlignCenter) {
-    t.TableLeft = Half(m_rightLimit - m_leftMargin - t.TableWidth) + m_leftMargin;
-    if (t.TableLeft < m_leftMargin) t.TableLeft = m_leftMargin + pad;
-  } else {
-    t.TableLeft = m_leftMargin + pad;
-  }
+  t.TextGap = CellTextGap(table);
+  t.TableLeft = TableLeftAtPen(table, t.TableWidth);
   if (m_draw && table.HasBgColor)
     FillBox(t.TableLeft, t.TableTop, t.TableLeft + t.TableWidth - 1, t.TableTop + t.TableHeight + t.CellGap - 1,
             static_cast<uint32_t>(table.BgColor));
@@ -78,6 +68,81 @@ bool PagePass::TableOpen() {
     m_size.Width = Store(std::max<Long>(m_size.Width, t.TableLeft + t.TableWidth + 2 + m_settings.DefaultPadding));
   m_tables.push_back(std::move(t));
   return true;
+}
+
+Long PagePass::TableWidthAtPen(int index) {
+  HTMLElement& e = E(index);
+  Long width;
+  if (e.Width <= 1.0f)
+    width = RoundLong(e.Width * static_cast<double>(m_rightLimit - 2 * Long{m_settings.DefaultPadding} - m_leftMargin));
+  else
+    width = RoundLong(e.Width);
+  e.PixelWidth = Store(width);
+  SizeTableColumns(index);
+  // A table whose columns need more than its width grows, and its frame
+  // and background with it.
+  return std::max<Long>(width, E(index).PixelWidth);
+}
+
+Long PagePass::TableLeftAtPen(const HTMLElement& table, Long width) const {
+  const Long pad = m_tables.empty() ? 0 : table.CellPadding;
+  if (table.AlignCenter) {
+    const Long left = Half(m_rightLimit - m_leftMargin - width) + m_leftMargin;
+    return left < m_leftMargin ? m_leftMargin + pad : left;
+  }
+  return m_leftMargin + pad;
+}
+
+Long PagePass::CellTextGap(const HTMLElement& table) {
+  // A narrow blank: what keeps two words apart at the smallest font.
+  constexpr Long kLeastSide = 2;
+  const Long side = Half(table.CellSpacing) + std::max<Long>(0, table.CellPadding) + std::max<Long>(0, table.Border);
+  return Half(table.CellSpacing) + std::max<Long>(0, kLeastSide - side);
+}
+
+// The CAPTION's table: the TABLE tag right after its end (where the parser
+// puts every caption; -1 should the document hold another).
+int PagePass::CaptionTable(int index) const {
+  int end = index;
+  while (end < Count() && !(m_doc.Elements[static_cast<size_t>(end)].IsTag &&
+                            m_doc.Elements[static_cast<size_t>(end)].ElementType == et::Caption + 1))
+    ++end;
+  return end + 1 < Count() && m_doc.Elements[static_cast<size_t>(end + 1)].ElementType == et::Table ? end + 1 : -1;
+}
+
+void PagePass::CaptionOpen() {
+  HTMLElement& e = E(m_index);
+  if (LineTaken()) BreakLine(e);
+  const int table = CaptionTable(m_index);
+  if (table < 0) return;
+  m_captions.push_back({m_leftMargin, m_rightLimit, m_indent, m_offset, m_centring, m_rightAlign});
+  const Long width = TableWidthAtPen(table);
+  m_leftMargin = TableLeftAtPen(E(table), width);
+  m_rightLimit = m_leftMargin + width;
+  m_indent = 0;
+  m_offset = 0;
+  m_penX = m_leftMargin;
+  m_centring = true;
+  m_rightAlign = false;
+  e.OffsetX = 0;
+}
+
+void PagePass::CaptionClose() {
+  HTMLElement& e = E(m_index);
+  if (LineTaken()) BreakLine(e);
+  if (m_captions.empty() || m_index + 1 >= Count() || E(m_index + 1).ElementType != et::Table) return;
+  const CaptionState flow = m_captions.back();
+  m_captions.pop_back();
+  m_leftMargin = flow.LeftMargin;
+  m_rightLimit = flow.RightLimit;
+  m_indent = flow.Indent;
+  m_offset = flow.Offset;
+  m_centring = flow.Centring;
+  m_rightAlign = flow.RightAlign;
+  m_penX = m_leftMargin + m_indent;
+  e.OffsetX = Store(m_offset);
+  // The table starts on the line below the caption.
+  m_tableAfterCaption = true;
 }
 
 bool PagePass::RowOpen() {

@@ -19,6 +19,13 @@ namespace et = htmlElementType;
 const std::string kNbsp(kNoBreakBlank);
 
 bool IsBlankWord(const std::string& word) { return word.find_first_not_of(' ') == std::string::npos; }
+// Word k of the text element follows what stands before it without a
+// blank: the first word when a tag joined the run to the text before it,
+// a later one when it was split off its word where a line may break.
+bool NoBlankBefore(const HTMLElement& e, size_t k) {
+  if (k == 0) return e.NoBlankBefore;
+  return k < e.Joined.size() && e.Joined[k] != 0;
+}
 // The word as drawn: an "&nbsp;" as its blank (in `buffer` when it has one).
 std::string_view Shown(const std::string& word, std::string& buffer) {
   if (word.find(kNbsp) == std::string::npos) return word;
@@ -139,7 +146,7 @@ void PagePass::ApplyInlineTag(int index) {
 }
 
 Long PagePass::TextSpacing() const {
-  return m_tables.empty() ? Long{m_settings.DefaultSpacing} : Half(m_tables.back().CellGap);
+  return m_tables.empty() ? Long{m_settings.DefaultSpacing} : m_tables.back().TextGap;
 }
 
 InlineState PagePass::SaveInlineState() const {
@@ -168,7 +175,7 @@ Long PagePass::FollowingTextWidth(int first, Long room) {
         continue;
       }
       for (size_t k = 0; k < e.Words.size(); ++k) {
-        blank = blank || k > 0 || !e.NoBlankBefore;
+        blank = blank || !NoBlankBefore(e, k);
         const std::string& w = e.Words[k];
         if (IsBlankWord(w)) continue;
         std::string buffer;
@@ -240,9 +247,11 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
         const HTMLElement& e = E(element);
         if (word < static_cast<int>(e.Words.size())) {
           const std::string& w = e.Words[static_cast<size_t>(word)];
-          // Only the run's first word may join the text before it; the
-          // blank before any later word counts in whether it fits.
-          const bool prefix = (!lineEmpty || afterSomething) && !endsBlank && !(word == 0 && e.NoBlankBefore);
+          // Only the run's first word and the pieces of a split word join
+          // the text before them; the blank before any other word counts
+          // in whether it fits.
+          const bool prefix =
+              (!lineEmpty || afterSomething) && !endsBlank && !NoBlankBefore(e, static_cast<size_t>(word));
           // The word as drawn (an "&nbsp;" as its blank), after its blank.
           std::string buffer;
           const Long shown = RoundLong(m_page.TextWidth(Shown(w, buffer)));
@@ -278,7 +287,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           line.EndElement = element;
           line.EndWord = word;
           if (fits) {
-            if (word > 0 || prefix) {
+            if ((word > 0 && !NoBlankBefore(e, static_cast<size_t>(word))) || prefix) {
               line.EndX += blankWidth();
               lineEmpty = false;
               endsBlank = true;
@@ -396,7 +405,7 @@ bool PagePass::DrawTextRun(Long leftEdge, Long spacing) {
           const std::string& w = e.Words[static_cast<size_t>(k)];
           m_page.SetCurrentX(static_cast<double>(x));
           m_page.SetCurrentY(static_cast<double>(y) + std::max(0.0, std::round(line.Ascent - m_page.TextAscent())));
-          if (lineStarted && !(k == 0 && e.NoBlankBefore) && !blankEmitted) {
+          if (lineStarted && !NoBlankBefore(e, static_cast<size_t>(k)) && !blankEmitted) {
             if (m_linkPending) {
               m_page.SetCurrentX(m_page.CurrentX() + m_page.TextWidth(" "));
               blankEmitted = true;

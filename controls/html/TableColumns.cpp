@@ -264,7 +264,7 @@ void PagePass::MeasureTableNeeds(int table) {
     Open& o = open.back();
     if (!e.IsTag) {
       if (hidden || o.Cell < 0) continue;
-      const Long gap = Half(E(o.Table).CellSpacing);
+      const Long gap = CellTextGap(E(o.Table));
       for (const std::string& word : e.Words) {
         if (word.find_first_not_of(' ') == std::string::npos) continue;
         const std::string shown =

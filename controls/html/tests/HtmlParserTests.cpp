@@ -3,6 +3,8 @@
 // model's limits.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "gdi/FontBackend.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlSource.h"
@@ -41,10 +43,12 @@ TEST(HtmlParser, TypesOfTagNames) {
     const char* tag;
     int32_t type;
   };
-  const Case cases[] = {{"<B>", 10},     {"</strong>", 11}, {"<em>", 12},       {"<th align=x>", 37},
-                        {"</TD>", 38},   {"<h4>", 46},      {"</H6>", 47},      {"<noframes>", 6},
-                        {"<br />", 20},  {"<BR/>", 20},      {"<!-- c -->", 8},  {"<sup>", 56},
-                        {"</form>", 59}, {"<blink>", 1},    {"<!DOCTYPE x>", 1}};
+  const Case cases[] = {{"<B>", 10},       {"</strong>", 11},     {"<em>", 12},        {"<th align=x>", 37},
+                        {"</TD>", 38},     {"<h4>", 46},          {"</H6>", 47},       {"<noframes>", 6},
+                        {"<br />", 20},    {"<BR/>", 20},         {"<!-- c -->", 8},   {"<sup>", 56},
+                        {"</form>", 59},   {"<blink>", 1},        {"<!DOCTYPE x>", 1}, {"<dl>", 64},
+                        {"</DD>", 65},     {"<dt id=x>", 64},     {"<nav>", 64},       {"</figcaption>", 65},
+                        {"<address>", 64}, {"<pre class=x>", 64}, {"<caption>", 66}};
   for (const Case& c : cases) {
     HTMLElement e;
     e.Raw = c.tag;
@@ -180,7 +184,11 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
       {"<b>&iexcl;&yuml;&THORN;&frac34;&times;&divide;&shy;</b>", {"\u00A1\u00FF\u00DE\u00BE\u00D7\u00F7\u00AD"}},
       {"<b>&euro; &ndash; &mdash; &hellip; &bdquo;q&ldquo; &trade;</b>",
        {"\u20AC", "\u2013", "\u2014", "\u2026", "\u201Eq\u201C", "\u2122"}},
-      {"<b>&amp;lt; &unknown; &Szlig; &szligx &euro</b>", {"&lt;", "&unknown;", "&Szlig;", "&szligx", "&euro"}},
+      // The symbols, Greek letters and special characters of HTML 4.
+      {"<b>pi &asymp;3 &lang;a&rang; &Omega;&sigmaf;&thetasym; &spades;&diams; &rArr;&crarr; &zwj;&lrm;&oline;</b>",
+       {"pi", "\u22483", "\u2329a\u232A", "\u03A9\u03C2\u03D1", "\u2660\u2666", "\u21D2\u21B5", "\u200D\u200E\u203E"}},
+      {"<b>&amp;lt; &unknown; &Szlig; &szligx &euro &asymp</b>",
+       {"&lt;", "&unknown;", "&Szlig;", "&szligx", "&euro", "&asymp"}},
       // What a reference gives is text from then on.
       {"<b>&amp;nbsp; &amp;amp; &#38;copy;</b>", {"&nbsp;", "&amp;", "&copy;"}},
       // The HTML 3.2 names stand without ";" before anything but a letter,
@@ -198,6 +206,92 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
   }
   // White space only: no element.
   for (const char* blanks : {"<b>   </b>", "<b>\r\n</b>", "<b>\n\t </b>"}) EXPECT_EQ(Parse(blanks).Count(), 6) << blanks;
+}
+
+TEST(HtmlParser, WithoutABodyTagTheBodyBeginsAfterTheHead) {
+  struct Case {
+    const char* source;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Hello", "<HTML><BODY>Hello</BODY></HTML>"},
+      {"<html>Hello world</html>", "<html><BODY>Hello world</BODY></html>"},
+      {"<html><head><title>t</title></head><p>text</p></html>",
+       "<html><head><title>t</title></head><BODY><p>text</p></BODY></html>"},
+      // A document type, comments, an XML prolog, META, LINK, STYLE and
+      // SCRIPT (with a "<" in them) stay in the head. (Only "<HTML>" itself
+      // counts as the HTML tag that saves the outer wrapper.)
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE html>\n<!-- c -->\n<HTML lang=de>\n<meta charset=utf-8>\n<link rel=x>"
+       "<style>p{}</style><script>a<b</script>\n<h1>T</h1>\n</HTML>\n",
+       "<HTML><?xml version=\"1.0\"?>\n<!DOCTYPE html>\n<!-- c -->\n<HTML lang=de>\n<meta charset=utf-8>\n<link rel=x>"
+       "<style>p{}</style><script>a<b</script>\n<BODY><h1>T</h1>\n</BODY></HTML>\n</HTML>"},
+      {"<title>t</title><b>x</b>", "<HTML><title>t</title><BODY><b>x</b></BODY></HTML>"},
+      // A head that never ends: the body takes all of it.
+      {"<html><title>t", "<html><BODY><title>t</BODY>"},
+      {"<body bgcolor=red>x", "<HTML><body bgcolor=red>x</HTML>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapSource(c.source), c.text) << c.source;
+  // What stands after the head is the page's.
+  const Document doc = Parse("<html><head><title>t</title></head>Hello world</html>");
+  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex)].Raw, "<BODY>");
+  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex) + 1].Words, (std::vector<std::string>{"Hello", "world"}));
+}
+
+TEST(HtmlParser, ATablesCaptionStandsBeforeIt) {
+  struct Case {
+    const char* source;
+    const char* completed;
+  };
+  const Case cases[] = {
+      {"<p>x<table border=1><!-- c --><caption>T <b>1</b></caption><tr><td>a</table>",
+       "<p>x<caption>T <b>1</b></caption></P><table border=1><!-- c --><tr><td>a</TD></TR></table>"},
+      // One without its closing tag ends at the first row and gets one.
+      {"<table><caption>T<tr><td>a</table>", "<caption>T</CAPTION><table><tr><td>a</TD></TR></table>"},
+      {"<table><caption>T", "<caption>T</CAPTION><table>"},
+  };
+  for (const Case& c : cases) {
+    const Document doc = Parse(c.source);
+    EXPECT_EQ(Raws(doc), std::string("<HTML><BODY>") + c.completed + "</BODY></HTML>") << c.source;
+    for (int i = 0; i < doc.Count(); ++i) ASSERT_EQ(doc.Elements[static_cast<size_t>(i)].Index, i);
+    EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex)].Raw, "<BODY>");
+  }
+  // Only a table's first caption outside its cells moves; another stays
+  // where it is and only ends lines.
+  const Document late =
+      Parse("<table><tr><td>a<caption>c</caption></td></tr><caption>T</caption><caption>U</caption></table>");
+  EXPECT_EQ(Raws(late),
+            "<HTML><BODY><caption>T</caption><table><tr><td>a<caption>c</caption></td></tr><caption>U</caption>"
+            "</table></BODY></HTML>");
+  int blocks = 0;
+  for (const HTMLElement& e : late.Elements) blocks += e.ElementType == et::Block || e.ElementType == et::Block + 1;
+  EXPECT_EQ(blocks, 4);
+}
+
+TEST(HtmlParser, EveryNamedReferenceOfHtml4IsKnown) {
+  // The 252 names of HTML 4: Latin-1, symbols and Greek letters, special
+  // characters. Each gives one character.
+  const std::string names =
+      "nbsp iexcl cent pound curren yen brvbar sect uml copy ordf laquo not shy reg macr deg plusmn sup2 sup3 acute "
+      "micro para middot cedil sup1 ordm raquo frac14 frac12 frac34 iquest Agrave Aacute Acirc Atilde Auml Aring "
+      "AElig Ccedil Egrave Eacute Ecirc Euml Igrave Iacute Icirc Iuml ETH Ntilde Ograve Oacute Ocirc Otilde Ouml "
+      "times Oslash Ugrave Uacute Ucirc Uuml Yacute THORN szlig agrave aacute acirc atilde auml aring aelig ccedil "
+      "egrave eacute ecirc euml igrave iacute icirc iuml eth ntilde ograve oacute ocirc otilde ouml divide oslash "
+      "ugrave uacute ucirc uuml yacute thorn yuml fnof Alpha Beta Gamma Delta Epsilon Zeta Eta Theta Iota Kappa "
+      "Lambda Mu Nu Xi Omicron Pi Rho Sigma Tau Upsilon Phi Chi Psi Omega alpha beta gamma delta epsilon zeta eta "
+      "theta iota kappa lambda mu nu xi omicron pi rho sigmaf sigma tau upsilon phi chi psi omega thetasym upsih "
+      "piv bull hellip prime Prime oline frasl weierp image real trade alefsym larr uarr rarr darr harr crarr lArr "
+      "uArr rArr dArr hArr forall part exist empty nabla isin notin ni prod sum minus lowast radic prop infin ang "
+      "and or cap cup int there4 sim cong asymp ne equiv le ge sub sup nsub sube supe oplus otimes perp sdot lceil "
+      "rceil lfloor rfloor lang rang loz spades clubs hearts diams quot amp lt gt OElig oelig Scaron scaron Yuml "
+      "circ tilde ensp emsp thinsp zwnj zwj lrm rlm ndash mdash lsquo rsquo sbquo ldquo rdquo bdquo dagger Dagger "
+      "permil lsaquo rsaquo euro";
+  std::istringstream list(names);
+  int count = 0;
+  for (std::string name; list >> name; ++count) {
+    const std::string decoded = DecodeText("&" + name + ";");
+    EXPECT_EQ(rt::Len(decoded), 1) << name << " gives " << decoded;
+  }
+  EXPECT_EQ(count, 252);
 }
 
 TEST(HtmlParser, ClosingTagsAreInserted) {

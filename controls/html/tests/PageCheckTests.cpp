@@ -89,9 +89,22 @@ TEST(PageCheck, SeesWordsDrawnTogetherThatTheDocumentWritesApart) {
   text(75, 38, ",");
   text(4, 55, "apart");
   text(43, 55, "words");
-  const auto faults = testing::GluedWords(list, "<p>one\n<B>two</B></p><p>bold<B>er</B> <b>Properties</b>, apart words");
-  EXPECT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+  text(4, 72, "label");
+  text(39, 72, "CHECK");
+  text(4, 89, "Site");
+  text(32, 89, "Home");
+  text(4, 106, "Megabytes");
+  text(67, 106, "SIZE");
+  const auto faults = testing::GluedWords(list,
+                                          "<p>one\n<B>two</B></p><p>bold<B>er</B> <b>Properties</b>, apart words"
+                                          "<dl><dt>label</dt><dd><a href=x>CHECK</a></dd></dl><header>Site</header>"
+                                          "<nav>Home</nav><table><tr><td>Megabytes</td><td>SIZE</td></tr></table>");
+  EXPECT_EQ(faults.size(), 4u) << ::testing::PrintToString(faults);
   EXPECT_TRUE(Reports(faults, "glued words: 'one' and 'two'"));
+  // A block's tag or a cell's edge separates words as a blank does.
+  EXPECT_TRUE(Reports(faults, "glued words: 'label' and 'CHECK'"));
+  EXPECT_TRUE(Reports(faults, "glued words: 'Site' and 'Home'"));
+  EXPECT_TRUE(Reports(faults, "glued words: 'Megabytes' and 'SIZE'"));
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -100,11 +100,12 @@ TEST(TableLayout, TablesBeyondTheFixedLimits) {
   EXPECT_NE(TestView::Find(view.Drawn(nested + "after"), "inner").x, -1);
   std::string wide = "<table width=280 cellspacing=0 cellpadding=0><tr>";
   for (int i = 0; i < 20; ++i) wide += "<td>c" + std::to_string(i);
-  // The columns hold their words (14 and 21 pixels): the table grows to
-  // 350 pixels, and the page with it.
+  // The columns hold their words (14 and 21 pixels) and, without spacing
+  // or padding, a gap of 2 pixels on either side of them: the table grows
+  // to 430 pixels, and the page with it.
   view.html.SetEnableScroll(htmScrollBars::Beide);
   const auto drawn = view.Drawn(wide + "</table>");
-  EXPECT_EQ(TestView::Find(drawn, "c19").x, 4 + 10 * 14 + 9 * 21);
+  EXPECT_EQ(TestView::Find(drawn, "c19").x, 4 + 10 * (14 + 4) + 9 * (21 + 4) + 2);
 }
 
 TEST(TableLayout, PlacesTablesRowsAndCells) {

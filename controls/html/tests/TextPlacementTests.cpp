@@ -218,7 +218,8 @@ TEST(TextPlacement, WordsReadAsTheDocumentWritesThem) {
       // Line breaks, CR and TAB around inline tags are white space.
       {"<P>one\n<B>two</B>\n<I>three</I></P>", {"one two three"}},
       {"<P>one\r\n<B>two</B>\t<I>three</I>\n</P>", {"one two three"}},
-      {"<DT>Archive\n<DD>A Memo database", {"Archive A Memo database"}},
+      // A definition's term and text stand on lines of their own.
+      {"<DT>Archive\n<DD>A Memo database", {"Archive", "A Memo database"}},
       // One gap however many blanks and line breaks the source has.
       {"<P>Bei Fragen\n    zum Update \n  hilft</P>", {"Bei Fragen zum Update hilft"}},
       // Written together across a tag: drawn together.

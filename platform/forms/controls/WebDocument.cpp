@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "forms/controls/PageCharset.h"
 #include "inet/WinInet.h"
 #include "runtime/Strings.h"
 
@@ -16,19 +17,23 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return rt::LCase(text.substr(0, prefix.size())) == prefix;
 }
 
-// Valid UTF-8 stays; anything else is read as Windows-1252, as pages
-// without a declared character set were.
-std::string DecodePage(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
-    if (extra == 9 || i + extra >= bytes.size()) return rt::FromAnsi(bytes);
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return rt::FromAnsi(bytes);
-    }
-    i += extra + 1;
+// The value of the answer's Content-Type header; empty for none.
+std::string ContentTypeOf(inet::HINTERNET request) {
+  uint32_t length = 0;
+  inet::HttpQueryInfoA(request, inet::HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &length, nullptr);
+  std::string headers(length, '\0');
+  if (length == 0 ||
+      !inet::HttpQueryInfoA(request, inet::HTTP_QUERY_RAW_HEADERS_CRLF, headers.data(), &length, nullptr))
+    return {};
+  headers.resize(length);
+  for (size_t from = 0; from < headers.size();) {
+    size_t end = headers.find("\r\n", from);
+    if (end == std::string::npos) end = headers.size();
+    const std::string line = headers.substr(from, end - from);
+    if (StartsWithNoCase(line, "content-type:")) return line.substr(13);
+    from = end + 2;
   }
-  return bytes;
+  return {};
 }
 
 std::string EscapeHtml(const std::string& text) {
@@ -51,7 +56,7 @@ WebDocument FetchFile(const std::string& path) {
     doc.html = WebErrorDocument(doc.location, "The file cannot be found.");
     return doc;
   }
-  doc.html = DecodePage(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  doc.html = DecodePage(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "");
   return doc;
 }
 
@@ -86,7 +91,7 @@ WebDocument FetchWeb(const std::string& url) {
   char buffer[16384];
   uint32_t read = 0;
   while (inet::InternetReadFile(page.h, buffer, sizeof(buffer), &read) && read > 0) bytes.append(buffer, read);
-  doc.html = DecodePage(bytes);
+  doc.html = DecodePage(bytes, ContentTypeOf(page.h));
   return doc;
 }
 

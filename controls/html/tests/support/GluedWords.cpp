@@ -2,8 +2,12 @@
 // side on one line without a gap, where the document never writes their
 // joined text. The document's written words are its text with the tags
 // taken out (a tag between two texts is no gap: "bold<B>er</B>" is the
-// word "bolder") and split at blanks, TAB, CR, LF and "&nbsp;".
+// word "bolder", but a block's tag is: "<DT>Returns</DT><DD>If" writes
+// two words) and split at blanks, TAB, CR, LF and "&nbsp;".
+#include <cctype>
 #include <map>
+#include <set>
+#include <string>
 
 #include "PageCheck.h"
 #include "html/HtmlSource.h"
@@ -28,6 +32,21 @@ bool StartsTag(std::string_view source, size_t at) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!' || c == '?';
 }
 
+// Whether the tag (its text from "<" on) is one that a browser lays out
+// as a block or line break: the words on its two sides are apart.
+bool SeparatesWords(std::string_view tag) {
+  static const std::set<std::string, std::less<>> kBlocks{
+      "ADDRESS", "ARTICLE", "ASIDE",      "BLOCKQUOTE", "BR",     "CAPTION", "CENTER", "DD", "DIV",
+      "DL",      "DT",      "FIGCAPTION", "FIGURE",     "FOOTER", "H1",      "H2",     "H3", "H4",
+      "H5",      "H6",      "HEADER",     "HR",         "LI",     "MAIN",    "NAV",    "OL", "P",
+      "PRE",     "SECTION", "TABLE",      "TD",         "TH",     "TR",      "UL"};
+  size_t from = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+  std::string name;
+  for (size_t i = from; i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])); ++i)
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(tag[i])));
+  return kBlocks.count(name) > 0;
+}
+
 // The document's written words, decoded, each on a line of its own.
 std::string WrittenWords(std::string_view source) {
   std::string text;
@@ -37,6 +56,7 @@ std::string WrittenWords(std::string_view source) {
       const bool comment = source.substr(i, 4) == "<!--";
       const size_t end = comment ? source.find("-->", i) : source.find('>', i);
       if (end == std::string_view::npos) break;
+      if (!comment && SeparatesWords(source.substr(i, end - i))) text += '\n';
       i = end + (comment ? 3 : 1);
     } else if (source.substr(i, 6) == "&nbsp;") {
       text += '\n';

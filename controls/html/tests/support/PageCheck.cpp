@@ -48,7 +48,13 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
     for (std::string word; std::getline(split, word, ' ');) {
       for (size_t at = word.find(html::kNoBreakBlank); at != std::string::npos; at = word.find(html::kNoBreakBlank, at))
         word.replace(at, html::kNoBreakBlank.size(), " ");
-      if (word.find_first_not_of(' ') != std::string::npos) words.push_back(word);
+      if (word.find_first_not_of(' ') == std::string::npos) continue;
+      // Text of scripts written without blanks shows in the pieces that
+      // a line may break between.
+      std::vector<std::string> pieces{word};
+      std::vector<uint8_t> joined;
+      html::SplitWideWords(pieces, joined);
+      words.insert(words.end(), pieces.begin(), pieces.end());
     }
   };
   auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };

@@ -121,6 +121,26 @@ TEST_F(WebBrowserTest, WebPagesAndTheErrorDocument) {
   EXPECT_NE(View().text.find("Server not found"), std::string::npos);
 }
 
+TEST_F(WebBrowserTest, APageIsReadInTheCharacterSetItDeclares) {
+  server.On("GET", "/latin1.htm",
+            inet::Response(200,
+                           "<P>Gr\xFC\xDF"
+                           "e</P>",
+                           {"Content-Type: text/html; charset=ISO-8859-1"}));
+  server.On("GET", "/utf8.htm", inet::Response(200, "<P>\xC3\xBC \x93q\x94</P>", {"Content-Type: text/html"}));
+  std::ofstream(folder + "/meta.htm") << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-15\">"
+                                         "<P>\xA4 5</P>";
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  struct Case {
+    std::string address, shows;
+  };
+  for (const Case& c : {Case{base + "/latin1.htm", "<P>Grüße</P>"}, Case{base + "/utf8.htm", "<P>ü “q”</P>"},
+                        Case{folder + "/meta.htm", "<P>€ 5</P>"}}) {
+    Load(c.address);
+    EXPECT_NE(View().text.find(c.shows), std::string::npos) << c.address << ": " << View().text;
+  }
+}
+
 TEST_F(WebBrowserTest, TheMouseReachesThePageWindowFirstAndThenTheView) {
   Load("about:blank");
   win::RECT r;
