@@ -395,6 +395,14 @@ void DestroyFromOutside(HWND hWnd) {
   XCloseDisplay(other);
 }
 
+void MoveFromOutside(HWND hWnd, POINT corner) {
+  ::Display* other = XOpenDisplay(DisplayString(Connection()));
+  if (!other) return;
+  XMoveWindow(other, Backend().XWindowOf(hWnd), corner.x, corner.y);
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
 void FocusElsewhere() {
   ::Display* other = XOpenDisplay(DisplayString(Connection()));
   if (!other) return;
