@@ -120,8 +120,9 @@ TEST_F(Placement, AFormLargerThanItsMonitorOpensNoLargerAndWhollyOnIt) {
 class ClosingForm : public forms::Form {
  public:
   ClosingForm() : Form("frmClosing") {
-    SetDesignText("Begin Form frmClosing\n   Caption = \"Closing\"\n   ControlBox = 0\n   ClientWidth = 3000\n"
-                  "   ClientHeight = 1500\nEnd\n");
+    SetDesignText(
+        "Begin Form frmClosing\n   Caption = \"Closing\"\n   ControlBox = 0\n   ClientWidth = 3000\n"
+        "   ClientHeight = 1500\nEnd\n");
   }
   std::vector<int16_t> modes;
   bool refuse = false;
