@@ -294,8 +294,8 @@ void Form::ApplyStartUpPosition() {
 void Form::PlaceForShowing() {
   // A form centred on its owner when it loaded, and not placed otherwise
   // since, is centred on the owner it is shown with, where that is now.
-  if (m_startUpPosition == vbStartUpOwner && m_owner && m_startUpPlace &&
-      m_startUpPlace->x == m_left && m_startUpPlace->y == m_top) {
+  if (m_startUpPosition == vbStartUpOwner && m_owner && m_startUpPlace && m_startUpPlace->x == m_left &&
+      m_startUpPlace->y == m_top) {
     win::FollowDisplayedPlace(m_owner->m_hwnd);
     ApplyStartUpPosition();
   }

@@ -124,17 +124,18 @@ TEST_F(RegistrySettingsTest, FormPlacementIsRestoredAndKeptOnScreen) {
   const int32_t workRight = gdi::PixelsToTwipsX(info.rcWork.right);
   const int32_t workBottom = gdi::PixelsToTwipsY(info.rcWork.bottom);
   struct Case {
-    int32_t left, top;                    // stored
+    int32_t left, top;                  // stored
     int32_t expectedLeft, expectedTop;  // restored
   };
   const int32_t startLeft = 1200, startTop = 900;
-  for (const Case& c : {Case{300, 600, 300, 600},
-                        // partly off the right edge and the foot: moved inside
-                        Case{workRight - 2000, workBottom - 1000, workRight - 4000, workBottom - 3000},
-                        Case{-500, -200, 0, 0},
-                        // on no monitor any more: the form keeps the place it had
-                        Case{workRight + 500, 300, startLeft, startTop},
-                        Case{300, -90000, startLeft, startTop}}) {
+  const Case cases[] = {
+      {300, 600, 300, 600},                                                        // on the screen
+      {workRight - 2000, workBottom - 1000, workRight - 4000, workBottom - 3000},  // partly off: moved inside
+      {-500, -200, 0, 0},                                                          // partly off: moved inside
+      {workRight + 500, 300, startLeft, startTop},  // on no monitor any more: the form keeps its place
+      {300, -90000, startLeft, startTop},           // likewise
+  };
+  for (const Case& c : cases) {
     form->Move(startLeft, startTop, 2000, 2000);
     SaveFormSetting(*form, "L", c.left);
     SaveFormSetting(*form, "T", c.top);
@@ -156,7 +157,8 @@ TEST_F(RegistrySettingsTest, FormPlacementIsRestoredAndKeptOnScreen) {
 
 TEST(CreateGUID, FormsOfTheText) {
   const std::string braced = CreateGUID();
-  EXPECT_TRUE(std::regex_match(braced, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
+  EXPECT_TRUE(
+      std::regex_match(braced, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
       << braced;
   EXPECT_NE(CreateGUID(), braced);
   EXPECT_TRUE(std::regex_match(CreateGUIDCompact(), std::regex("[0-9A-F]{32}")));
