@@ -271,7 +271,11 @@ WindowManager::~WindowManager() {
 
 void MovePointer(HWND hWnd, POINT client) {
   const POINT origin = ServerOrigin(hWnd);
-  XTestFakeMotionEvent(Connection(), -1, origin.x + client.x, origin.y + client.y, CurrentTime);
+  MovePointerToScreen(POINT{origin.x + client.x, origin.y + client.y});
+}
+
+void MovePointerToScreen(POINT screen) {
+  XTestFakeMotionEvent(Connection(), -1, screen.x, screen.y, CurrentTime);
   XFlush(Connection());
 }
 

@@ -84,6 +84,8 @@ class WindowManager {
 
 // The pointer to a point of a top-level window's client area.
 void MovePointer(HWND hWnd, POINT client);
+// The pointer to a point of the screen.
+void MovePointerToScreen(POINT screen);
 // Presses (and releases) a mouse button where the pointer is (1 left).
 void PressButton(int button, bool down);
 // Moves the pointer there and clicks the left button.

@@ -15,6 +15,7 @@
 #include "gdi/Twips.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
+#include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace {
 
@@ -92,6 +93,51 @@ TEST_F(Placement, ADialogOpensCentredOnItsOwnerWhereTheOwnerIsNowOnTheOwnersMoni
     EXPECT_TRUE(Inside(Shown(*dialog), kRight));
     dialog->Unload();
   }
+}
+
+TEST_F(Placement, TheFirstDialogAfterTheUserDraggedItsOwnerOpensOnTheOwnersNewPlace) {
+  x11::WindowManager manager;
+  if (!manager.Started()) GTEST_SKIP() << "no window manager";
+  auto owner = MakeForm("frmOwner", 360, 260, forms::vbStartUpManual);
+  owner->Load();
+  owner->Move(gdi::PixelsToTwipsX(200), gdi::PixelsToTwipsY(150));
+  ShowAndWait(*owner);
+  // Framed and placed by the window manager: the same place two rounds
+  // running.
+  win::POINT last{-1, -1};
+  ASSERT_TRUE(x11::SettleUntil([&] {
+    const win::POINT now = x11::ServerOrigin(owner->hWnd());
+    const bool still = now.x == last.x && now.y == last.y;
+    last = now;
+    return still && x11::FrameExtents(owner->hWnd()).top > 0 && x11::FocusWindow() == owner->hWnd();
+  })) << "not framed";
+  // The pointer drags the frame's title bar down and to the left; the
+  // program hears of it only when it next looks at its events.
+  const win::POINT before = x11::ServerOrigin(owner->hWnd());
+  const win::POINT grip{before.x + 100, before.y - x11::FrameExtents(owner->hWnd()).top / 2};
+  const win::POINT after{before.x - 150, before.y + 200};
+  const auto arrived = [&] {
+    const win::POINT now = x11::ServerOrigin(owner->hWnd());
+    return std::abs(now.x - after.x) <= 2 && std::abs(now.y - after.y) <= 2;
+  };
+  // A press the window manager took for a click rather than the start of
+  // a move is tried again.
+  for (int attempt = 0; attempt < 3 && !arrived(); ++attempt) {
+    x11::MovePointerToScreen(grip);
+    x11::PressButton(1, true);
+    // Each step reaches the server before the next, as a hand's do.
+    for (int step = 1; step <= 10; ++step) {
+      x11::MovePointerToScreen(win::POINT{grip.x - 15 * step, grip.y + 20 * step});
+      x11::ServerOrigin(owner->hWnd());
+    }
+    x11::WaitUntil(5000, arrived);
+    x11::PressButton(1, false);
+  }
+  ASSERT_TRUE(arrived()) << "the window manager did not move the window: " << x11::ServerOrigin(owner->hWnd()).x << ","
+                         << x11::ServerOrigin(owner->hWnd()).y << " from " << before.x << "," << before.y;
+  auto dialog = MakeForm("frmDialog", 300, 180, forms::vbStartUpOwner);
+  ShowAndWait(*dialog, owner.get());
+  EXPECT_TRUE(CentredOn(Shown(*dialog), Shown(*owner)));
 }
 
 TEST_F(Placement, ADialogThatWouldReachOverItsMonitorsEdgeStaysOnThatMonitor) {
