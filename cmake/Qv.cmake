@@ -134,6 +134,11 @@ function(qv_real_window_tests name dir libs)
   target_compile_definitions(${name}_x11 PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name}_x11 COMMAND ${name}_x11)
   set_tests_properties(${name}_x11 PROPERTIES LABELS x11 ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # The tests of a suite named Resolution hold at every resolution: they
+  # run once more on a server of 192 dots per inch.
+  add_test(NAME ${name}_x11_192dpi COMMAND ${name}_x11 --gtest_filter=Resolution.*)
+  set_tests_properties(${name}_x11_192dpi PROPERTIES LABELS x11 ENVIRONMENT
+                       "QV_BUILD_DIR=${PROJECT_BINARY_DIR};QV_TEST_DPI=192")
 endfunction()
 
 # qv_tests(name LIBS a b ... [DIR dir] [RESOURCE_LOCK lock] [LABELS l])

@@ -1,10 +1,8 @@
 #include "core/FormSettings.h"
 
-#include <algorithm>
-
 #include "core/RegistrySettings.h"
 #include "forms/Form.h"
-#include "forms/Screen.h"
+#include "forms/WorkArea.h"
 #include "runtime/Error.h"
 
 namespace qvadmin {
@@ -23,19 +21,6 @@ std::string Section(const forms::Form& form) {
 kvctl2::cRegSettings& Settings() {
   if (!RegSet) rt::Raise(91);
   return *RegSet;
-}
-
-// Moves the form back onto the screen when an edge lies outside it.
-void KeepOnScreen(forms::Form& form) {
-  const int32_t screenW = forms::Screen::Width();
-  const int32_t screenH = forms::Screen::Height();
-  int32_t left = form.Left();
-  int32_t top = form.Top();
-  if (left + form.Width() > screenW) left = screenW - form.Width();
-  if (top + form.Height() > screenH) top = screenH - form.Height();
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  if (left != form.Left() || top != form.Top()) form.Move(left, top);
 }
 
 }  // namespace
@@ -65,6 +50,9 @@ int32_t RestoreFormPlacement(forms::Form& form, bool KeepVisible, bool Resize) {
     }
   });
   if (!done) {
+    // The place the form had before, for a stored one that lies on no
+    // monitor any more.
+    const int32_t leftBefore = form.Left(), topBefore = form.Top();
     rt::ResumeNext([&] {
       const int32_t left = Settings().GetSetting(Section(form), "L", kNoLeft).ToLong();
       if (left == kNoLeft) return;
@@ -75,7 +63,12 @@ int32_t RestoreFormPlacement(forms::Form& form, bool KeepVisible, bool Resize) {
         form.SetHeight(Settings().GetSetting(Section(form), "H", form.Height()).ToLong());
       }
     });
-    if (KeepVisible) rt::ResumeNext([&] { KeepOnScreen(form); });
+    if (KeepVisible) {
+      rt::ResumeNext([&] {
+        if (!forms::LiesOnAMonitor(form)) form.Move(leftBefore, topBefore);
+        forms::KeepInWorkArea(form, false);
+      });
+    }
   }
   rt::Err().Clear();
   return state == kNoState ? kNoStoredWindowState : state;

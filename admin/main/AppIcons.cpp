@@ -11,6 +11,7 @@
 #include "gdi/Owned.h"
 #include "gdi/Shapes.h"
 #include "gdi/Text.h"
+#include "gdi/Twips.h"
 #include "runtime/Error.h"
 
 namespace qvadmin {
@@ -81,7 +82,10 @@ class Painter {
   // Text with its top left at (x, y), in a font of `points` at the size
   // of the picture.
   void Text(double x, double y, std::string_view text, double points, bool bold, COLORREF color) {
-    gdi::OwnedFont font(gdi::CreatePointFont("Tahoma", points * m_scale, bold));
+    // The size in the drawing's units (pixels at 96 dots per inch), as
+    // everything else it draws, whatever the display's resolution.
+    gdi::OwnedFont font(gdi::CreateFontA(-static_cast<int>(std::lround(points * 96 / 72 * m_scale)), 0, 0, 0,
+                                         bold ? gdi::FW_BOLD : gdi::FW_NORMAL, false, false, false, "Tahoma"));
     gdi::ScopedSelect<gdi::HFONT> select(m_hdc, font.Get());
     gdi::SetTextColor(m_hdc, color);
     gdi::SetBkMode(m_hdc, gdi::TRANSPARENT);
@@ -433,9 +437,11 @@ com::StdPicturePtr DrawAppIcon(std::string_view key, int size) {
 }
 
 com::StdPicturePtr DrawProductBanner() {
-  // In pixels: the logo at the left, the name and the line under it.
-  constexpr int kWidth = 480;
-  constexpr int kHeight = 52;
+  // In pixels at 96 dots per inch, larger as the display's resolution: the
+  // logo at the left, the name and the line under it.
+  const double scale = gdi::ScreenDpi() / 96.0;
+  const int width = static_cast<int>(std::lround(480 * scale));
+  const int height = static_cast<int>(std::lround(52 * scale));
   const std::vector<uint32_t> argb = Draw(
       [](Painter& p) {
         Painter logo = p;
@@ -444,8 +450,8 @@ com::StdPicturePtr DrawProductBanner() {
         p.Text(62, 2, "Quorvelle Professional", 16, true, Rgb(30, 58, 94));
         p.Text(63, 32, "Administration of users, user groups and Memo databases", 8.25, false, Rgb(64, 64, 64));
       },
-      kWidth, kHeight, 1.0);
-  return com::StdPicture::FromBitmap(gdi::OwnedBitmap(gdi::CreateBitmapFromArgb(kWidth, kHeight, argb)));
+      width, height, scale);
+  return com::StdPicture::FromBitmap(gdi::OwnedBitmap(gdi::CreateBitmapFromArgb(width, height, argb)));
 }
 
 std::vector<std::string> AppIconKeys() {

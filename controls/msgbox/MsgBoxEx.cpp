@@ -6,6 +6,7 @@
 #include "forms/ControlPainter.h"
 #include "forms/Screen.h"
 #include "forms/TitleRoom.h"
+#include "forms/WorkArea.h"
 #include "gdi/Twips.h"
 #include "msgbox/Msg.h"
 #include "msgbox/MsgState.h"
@@ -104,25 +105,6 @@ void WrapPrompt(forms::Label& label, const std::string& prompt, int32_t maxWidth
     caption += word + " ";
   }
   label.SetCaption(caption);
-}
-
-// The work area (twips) of the monitor that most of the form lies on.
-win::RECT WorkAreaOf(const forms::Form& form) {
-  const win::RECT rect{gdi::TwipsToPixelsX(form.Left()), gdi::TwipsToPixelsY(form.Top()),
-                       gdi::TwipsToPixelsX(form.Left() + form.Width()),
-                       gdi::TwipsToPixelsY(form.Top() + form.Height())};
-  win::MONITORINFO info;
-  win::GetMonitorInfoA(win::MonitorFromRect(&rect, win::MONITOR_DEFAULTTONEAREST), &info);
-  return win::RECT{gdi::PixelsToTwipsX(info.rcWork.left), gdi::PixelsToTwipsY(info.rcWork.top),
-                   gdi::PixelsToTwipsX(info.rcWork.right), gdi::PixelsToTwipsY(info.rcWork.bottom)};
-}
-
-// Moves the form back inside the work area where an edge lies outside it.
-void KeepOnScreen(forms::Form& form) {
-  const win::RECT work = WorkAreaOf(form);
-  const int32_t left = std::max(work.left, std::min(form.Left(), work.right - form.Width()));
-  const int32_t top = std::max(work.top, std::min(form.Top(), work.bottom - form.Height()));
-  if (left != form.Left() || top != form.Top()) form.Move(left, top);
 }
 
 // Puts the App.HelpFile back when the call replaced it, also when showing
@@ -284,7 +266,7 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   const int32_t iconWidth = image->Width();
   const int32_t iconHeight = image->Height();
   const int32_t frameWidth = form->Width() - form->ScaleWidth();
-  const win::RECT work = WorkAreaOf(*form);
+  const win::RECT work = forms::WorkAreaOf(*form);
   // The widest the box can be: the work area of its screen.
   const int32_t widestClient = work.right - work.left - frameWidth;
   const int32_t textRoom =
@@ -413,6 +395,7 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   if (!owner || owner == form.get() || !owner->IsLoaded() || !owner->Visible())
     owner = dynamic_cast<forms::Form*>(Container());
   if (centerOwner && owner) {
+    win::FollowDisplayedPlace(owner->hWnd());
     form->Move(owner->Left() + (owner->Width() - form->Width()) / 2,
                owner->Top() + (owner->Height() - form->Height()) / 2);
   } else if (manualPos) {
@@ -420,7 +403,7 @@ int32_t Msg::MsgBoxEx(const std::string& Prompt, int32_t buttons, const std::str
   } else {
     form->Move((forms::Screen::Width() - form->Width()) / 2, (forms::Screen::Height() - form->Height()) / 2);
   }
-  KeepOnScreen(*form);
+  forms::KeepInWorkArea(*form, false);
 
   // Countdowns.
   auto timer = form->Timer1();

@@ -62,7 +62,7 @@ void CheckBox::Draw(gdi::HDC hdc, int x, int y) {
   const int h = PixelHeight();
   const gdi::RECT rect{x, y, x + w, y + h};
   painter::FillSolid(hdc, rect, BackColor());
-  painter::DrawCheckBox(hdc, x, y + (h - kBoxSize) / 2, m_value, Enabled(), m_press.Pressed());
+  painter::DrawCheckBox(hdc, x, y + (h - painter::Scaled(kBoxSize)) / 2, m_value, Enabled(), m_press.Pressed());
   const bool focused = hWnd() != win::kNoWindow && win::GetFocus() == hWnd();
   painter::DrawBoxCaption(hdc, painter::CheckBoxTextRect(rect).left, rect, Caption(), Font(), ForeColor(), Enabled(),
                           focused);

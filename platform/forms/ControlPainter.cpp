@@ -1,9 +1,11 @@
 #include "forms/ControlPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "forms/PainterDetail.h"
 #include "gdi/Gdi.h"
+#include "gdi/Twips.h"
 
 namespace forms::painter {
 
@@ -128,8 +130,10 @@ gdi::RECT ButtonFocusRect(const gdi::RECT& rect, bool) {
   return focus;
 }
 
+int Scaled(int pixels) { return static_cast<int>(std::lround(pixels * gdi::ScreenDpi() / 96.0)); }
+
 gdi::RECT CheckBoxTextRect(const gdi::RECT& rect) {
-  return gdi::RECT{rect.left + kCheckBoxSize + kCheckBoxTextGap, rect.top, rect.right, rect.bottom};
+  return gdi::RECT{rect.left + Scaled(kCheckBoxSize) + Scaled(kCheckBoxTextGap), rect.top, rect.right, rect.bottom};
 }
 
 void DrawFocusRect(gdi::HDC hdc, const gdi::RECT& rect) {
@@ -173,13 +177,13 @@ void DrawOptionButton(gdi::HDC hdc, int x, int y, bool value, bool enabled, bool
       gdi::COLORREF color = field;
       if (c == 'o') color = upperLeft ? Sys(gdi::COLOR_BTNSHADOW) : Sys(gdi::COLOR_BTNHIGHLIGHT);
       if (c == 'i') color = upperLeft ? Sys(gdi::COLOR_3DDKSHADOW) : Sys(gdi::COLOR_3DLIGHT);
-      gdi::SetPixel(hdc, x + col, y + row, color);
+      Fill(hdc, gdi::RECT{x + Scaled(col), y + Scaled(row), x + Scaled(col + 1), y + Scaled(row + 1)}, color);
     }
   }
   if (!value) return;
   const gdi::COLORREF dot = enabled ? Sys(gdi::COLOR_WINDOWTEXT) : Sys(gdi::COLOR_GRAYTEXT);
-  Fill(hdc, gdi::RECT{x + 5, y + 4, x + 7, y + 8}, dot);
-  Fill(hdc, gdi::RECT{x + 4, y + 5, x + 8, y + 7}, dot);
+  Fill(hdc, gdi::RECT{x + Scaled(5), y + Scaled(4), x + Scaled(7), y + Scaled(8)}, dot);
+  Fill(hdc, gdi::RECT{x + Scaled(4), y + Scaled(5), x + Scaled(8), y + Scaled(7)}, dot);
 }
 
 void DrawGroupBox(gdi::HDC hdc, const gdi::RECT& rect, std::string_view caption, const com::StdFontPtr& font,
@@ -221,13 +225,15 @@ void DrawDropButton(gdi::HDC hdc, const gdi::RECT& rect, bool pressed, bool enab
   DrawArrow(hdc, arrow, ArrowDirection::Down, enabled);
 }
 
-void DrawPicture(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePtr& picture, bool enabled) {
+void DrawPicture(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePtr& picture, bool enabled, bool scaled) {
   if (!picture || picture->IsEmpty()) return;
-  const int w = picture->PixelWidth();
-  const int h = picture->PixelHeight();
+  const int w = scaled ? Scaled(picture->PixelWidth()) : picture->PixelWidth();
+  const int h = scaled ? Scaled(picture->PixelHeight()) : picture->PixelHeight();
   const int x = rect.left + (rect.right - rect.left - w) / 2;
   const int y = rect.top + (rect.bottom - rect.top - h) / 2;
-  if (enabled) {
+  if (enabled && scaled && (w != picture->PixelWidth() || h != picture->PixelHeight())) {
+    picture->Render(hdc, x, y, w, h);
+  } else if (enabled) {
     picture->Render(hdc, x, y);
   } else if (picture->Type() == com::vbPicTypeIcon) {
     gdi::DrawStateA(hdc, gdi::HBRUSH{}, picture->Icon(), x, y, w, h, gdi::DST_ICON | gdi::DSS_DISABLED);
@@ -239,7 +245,7 @@ void DrawPicture(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePtr& 
 com::StdFontPtr DefaultFont() { return com::StdFont::Create("Tahoma", 8); }
 
 void DrawCheckBox(gdi::HDC hdc, int x, int y, int16_t value, bool enabled, bool pressed) {
-  gdi::RECT box{x, y, x + kCheckBoxSize, y + kCheckBoxSize};
+  gdi::RECT box{x, y, x + Scaled(kCheckBoxSize), y + Scaled(kCheckBoxSize)};
   Fill(hdc, box, enabled && !pressed ? Sys(gdi::COLOR_WINDOW) : Sys(gdi::COLOR_BTNFACE));
   gdi::RECT edge = box;
   gdi::DrawEdge(hdc, &edge, gdi::EDGE_SUNKEN, gdi::BF_RECT);
@@ -249,10 +255,10 @@ void DrawCheckBox(gdi::HDC hdc, int x, int y, int16_t value, bool enabled, bool 
   // and up to (9,3) inside the box.
   gdi::OwnedPen pen(gdi::CreatePen(gdi::PS_SOLID, 1, mark));
   gdi::ScopedSelect<gdi::HPEN> select(hdc, pen.Get());
-  for (int d = 0; d < 3; ++d) {
-    gdi::MoveToEx(hdc, x + 3, y + 5 + d);
-    gdi::LineTo(hdc, x + 5, y + 7 + d);
-    gdi::LineTo(hdc, x + 10, y + 2 + d);
+  for (int d = 0; d < Scaled(3); ++d) {
+    gdi::MoveToEx(hdc, x + Scaled(3), y + Scaled(5) + d);
+    gdi::LineTo(hdc, x + Scaled(5), y + Scaled(7) + d);
+    gdi::LineTo(hdc, x + Scaled(10), y + Scaled(2) + d);
   }
 }
 

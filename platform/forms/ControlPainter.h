@@ -39,10 +39,14 @@ void DrawButton(gdi::HDC hdc, const gdi::RECT& rect, std::string_view caption, c
                 uint32_t foreColor, uint32_t backColor, bool enabled, bool isDefault, bool pressed, bool focused);
 // Where a push button's focus rectangle lies in the button's rectangle.
 gdi::RECT ButtonFocusRect(const gdi::RECT& rect, bool isDefault);
+// A length of the look drawn for 96 dots per inch at the display's
+// resolution (twice as long at 192).
+int Scaled(int pixels);
+
 // Where a check box's caption lies: right of the box and its gap.
 gdi::RECT CheckBoxTextRect(const gdi::RECT& rect);
 
-// The 13 x 13 box of a check box at (x, y) with its mark for value 1
+// The 13 x 13 box (Scaled) of a check box at (x, y) with its mark for value 1
 // (value 2: greyed mark).
 // A pressed box shows the button face inside.
 void DrawCheckBox(gdi::HDC hdc, int x, int y, int16_t value, bool enabled, bool pressed = false);
@@ -53,7 +57,8 @@ void DrawBoxCaption(gdi::HDC hdc, int textLeft, const gdi::RECT& rect, std::stri
                     const com::StdFontPtr& font, uint32_t foreColor, bool enabled, bool focused);
 // A sunken 3-D border (2 pixels) around the rectangle's inside.
 void DrawSunkenBorder(gdi::HDC hdc, const gdi::RECT& rect);
-// An option button's round 12 x 12 box at (x, y), with its dot when set.
+// An option button's round 12 x 12 box (Scaled) at (x, y), with its dot
+// when set.
 void DrawOptionButton(gdi::HDC hdc, int x, int y, bool value, bool enabled, bool pressed = false);
 // The dotted focus rectangle just inside `rect`.
 void DrawFocusRect(gdi::HDC hdc, const gdi::RECT& rect);
@@ -133,8 +138,10 @@ void DrawToolTip(gdi::HDC hdc, const gdi::RECT& rect, std::string_view text, con
 gdi::SIZE MeasureToolTip(std::string_view text, const com::StdFontPtr& font);
 // A splitter bar between two panes.
 void DrawSplitterBar(gdi::HDC hdc, const gdi::RECT& rect, bool vertical);
-// A picture centred in `rect`, embossed grey when disabled.
-void DrawPicture(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePtr& picture, bool enabled);
+// A picture centred in `rect`, embossed grey when disabled; `scaled`: at
+// the display's resolution (Scaled) rather than pixel for pixel.
+void DrawPicture(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePtr& picture, bool enabled,
+                 bool scaled = false);
 
 // The font controls use when the container gives none (Tahoma 8).
 com::StdFontPtr DefaultFont();

@@ -45,12 +45,13 @@ void DrawToolButton(gdi::HDC hdc, const gdi::RECT& rect, const com::StdPicturePt
   if (sunken) gdi::OffsetRect(&content, 1, 1);
   const bool hasIcon = icon && !icon->IsEmpty();
   if (hasIcon && caption.empty()) {
-    DrawPicture(hdc, content, icon, enabled);
+    DrawPicture(hdc, content, icon, enabled, true);
     return;
   }
   if (hasIcon) {
-    DrawPicture(hdc, gdi::RECT{content.left, content.top, content.left + 16, content.bottom}, icon, enabled);
-    content.left += 20;
+    DrawPicture(hdc, gdi::RECT{content.left, content.top, content.left + Scaled(16), content.bottom}, icon, enabled,
+                true);
+    content.left += Scaled(20);
   }
   DrawText(hdc, caption, content, gdi::DT_LEFT | kOneLine, font, gdi::SysColor(gdi::COLOR_BTNTEXT), enabled);
 }

@@ -7,6 +7,7 @@
 #include "forms/Popup.h"
 #include "forms/Responder.h"
 #include "forms/Screen.h"
+#include "forms/WorkArea.h"
 #include "gdi/Twips.h"
 #include "runtime/Strings.h"
 #include "win/Input.h"
@@ -68,6 +69,8 @@ struct FormWindow {
             form->PressAccessKey(static_cast<char32_t>(wParam >= 'A' && wParam <= 'Z' ? wParam + 32 : wParam));
           } else {
             form->KeyDown(static_cast<int16_t>(wParam), ShiftState());
+            // Alt+F4 closes the window (the default procedure does so).
+            if (wParam == win::VK_F4) break;
           }
           return 0;
         case win::WM_SYSKEYUP:
@@ -285,6 +288,21 @@ void Form::ApplyStartUpPosition() {
   } else if (m_startUpPosition == vbStartUpOwner) {
     Move(m_owner->Left() + (m_owner->Width() - m_width) / 2, m_owner->Top() + (m_owner->Height() - m_height) / 2);
   }
+  m_startUpPlace = win::POINT{m_left, m_top};
+}
+
+void Form::PlaceForShowing() {
+  // A form centred on its owner when it loaded, and not placed otherwise
+  // since, is centred on the owner it is shown with, where that is now.
+  if (m_startUpPosition == vbStartUpOwner && m_owner && m_startUpPlace && m_startUpPlace->x == m_left &&
+      m_startUpPlace->y == m_top) {
+    win::FollowDisplayedPlace(m_owner->m_hwnd);
+    ApplyStartUpPosition();
+  }
+  // A top-level window opens inside the work area of its monitor, no
+  // larger than it.
+  const auto style = static_cast<uint32_t>(win::GetWindowLongA(m_hwnd, win::GWL_STYLE));
+  if ((style & win::WS_CHILD) == 0 && m_windowState == vbNormal) KeepInWorkArea(*this, true);
 }
 
 void Form::Show(int16_t modal, Form* owner) {
@@ -315,6 +333,7 @@ void Form::Show(int16_t modal, Form* owner) {
 void Form::SetVisible(bool visible) {
   if (visible && !m_loaded) Load();
   if (m_visible == visible || !m_loaded) return;
+  if (visible && !m_shownOnce) PlaceForShowing();
   m_visible = visible;
   win::ShowWindow(m_hwnd, visible ? ShowCommand() : win::SW_HIDE);
   for (const auto& c : m_controls) {

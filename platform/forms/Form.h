@@ -287,6 +287,9 @@ class Form : public com::Dispatch, public com::ControlContainer {
   // was active before (`activeBefore`) and its control `focusBefore`.
   void RunModal(const std::weak_ptr<Form>& activeBefore, win::HWND focusBefore);
   void ApplyStartUpPosition();
+  // Before the first showing since the form loaded: centred on its owner
+  // where the start-up position asks, and inside its monitor's work area.
+  void PlaceForShowing();
   void SyncWindow();
   void SizeChanged();
   // Real windows (FormDisplay.cpp): the window's styles from the border
@@ -327,6 +330,8 @@ class Form : public com::Dispatch, public com::ControlContainer {
   bool m_maxButton = true;
   bool m_keyPreview = false;
   int16_t m_startUpPosition = vbStartUpWindowsDefault;
+  // Where the start-up position put the form when it loaded.
+  std::optional<win::POINT> m_startUpPlace;
   int16_t m_windowState = vbNormal;
   bool m_enabled = true;
   std::string m_tag;

@@ -11,6 +11,11 @@ int ScreenDpi() {
   return dpi;
 }
 
+double ExactTwipsPerPixel() {
+  static const double twips = 1440.0 / ScreenDpi();
+  return twips;
+}
+
 int TwipsPerPixelX() {
   static const int twips = static_cast<int>(std::lround(1440.0 / ScreenDpi()));
   return twips;

@@ -1,7 +1,7 @@
 // Conversions between twips and pixels at the resolution of the display:
 // 1440 twips an inch, so 15 twips a pixel at 96 dots per inch (the
-// headless screen), 12 at 120 and 10 at 144 (a display whose Xft.dpi says
-// so). The resolution is read once, when first needed.
+// headless screen), 12 at 120, 10 at 144 and 7.5 at 192 (a display whose
+// Xft.dpi says so). The resolution is read once, when first needed.
 #pragma once
 
 #include <cmath>
@@ -18,11 +18,15 @@ int ScreenDpi();
 int TwipsPerPixelX();
 inline int TwipsPerPixelY() { return TwipsPerPixelX(); }
 
-// Twips to whole pixels, rounded to the nearest pixel.
-inline int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
-inline int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
-inline int PixelsToTwipsX(int pixels) { return pixels * TwipsPerPixelX(); }
-inline int PixelsToTwipsY(int pixels) { return pixels * TwipsPerPixelY(); }
+// 1440 / ScreenDpi() exactly: 7.5 at 192 dots per inch, where the rounded
+// 8 would lay forms out at 180 while their fonts follow 192.
+double ExactTwipsPerPixel();
+
+// Twips to whole pixels and back, rounded to the nearest.
+inline int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / ExactTwipsPerPixel())); }
+inline int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / ExactTwipsPerPixel())); }
+inline int PixelsToTwipsX(int pixels) { return static_cast<int>(std::lround(pixels * ExactTwipsPerPixel())); }
+inline int PixelsToTwipsY(int pixels) { return static_cast<int>(std::lround(pixels * ExactTwipsPerPixel())); }
 
 // A font size in points as a character height in pixels (the negative
 // LOGFONT height that CreateFont takes is the negated result).

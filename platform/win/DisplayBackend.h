@@ -47,6 +47,9 @@ class DisplayBackend {
   // The window follows the pointer until the button is released (a press
   // on a caption area).
   virtual void BeginMoveDrag(HWND hWnd) = 0;
+  // Takes over the place where the screen shows the top-level window now,
+  // should a window manager have moved it without having told so yet.
+  virtual void FollowDisplayedPlace(HWND) {}
   // Shows the client area of a top-level window: `pixels` are 32-bit
   // premultiplied ARGB, `width` per row.
   virtual void Present(HWND hWnd, const uint32_t* pixels, int width, int height) = 0;

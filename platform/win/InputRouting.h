@@ -90,6 +90,7 @@ inline constexpr uint32_t VK_DOWN = 0x28;
 inline constexpr uint32_t VK_INSERT = 0x2D;
 inline constexpr uint32_t VK_DELETE = 0x2E;
 inline constexpr uint32_t VK_F1 = 0x70;
+inline constexpr uint32_t VK_F4 = 0x73;
 inline constexpr uint32_t VK_F10 = 0x79;
 
 // The state of a key or mouse button: the high bit (0x8000, a negative

@@ -1,6 +1,7 @@
 #include "win/Metrics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,8 @@ int GetSystemMetrics(int index) {
     }
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
-      return 17;
+      // Scroll bars and drop-down buttons grow with the resolution.
+      return static_cast<int>(std::lround(17 * std::clamp(Display().Dpi(), 48, 480) / 96.0));
     case SM_CYCAPTION:
       return 23;
     case SM_CXBORDER:

@@ -430,6 +430,10 @@ BOOL GetWindowRect(HWND hWnd, RECT* rect) {
   return TRUE;
 }
 
+void FollowDisplayedPlace(HWND hWnd) {
+  if (Find(hWnd)) Display().FollowDisplayedPlace(hWnd);
+}
+
 BOOL GetClientRect(HWND hWnd, RECT* rect) {
   WindowData* w = Find(hWnd);
   if (!w || !rect) return FALSE;

@@ -190,6 +190,9 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint = T
 // WM_NCCALCSIZE and counts a frame change (FrameChangeCount).
 BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, uint32_t flags);
 BOOL GetWindowRect(HWND hWnd, RECT* rect);
+// The top-level window's rectangle takes over where the screen shows it
+// now: a window manager may move a window and tell so only later.
+void FollowDisplayedPlace(HWND hWnd);
 BOOL GetClientRect(HWND hWnd, RECT* rect);
 BOOL ClientToScreen(HWND hWnd, POINT* pt);
 BOOL ScreenToClient(HWND hWnd, POINT* pt);

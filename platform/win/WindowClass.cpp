@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "win/DisplayBackend.h"
+#include "win/InputRouting.h"
 #include "win/Menu.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
@@ -86,6 +87,14 @@ LRESULT DefWindowProcA(HWND hWnd, uint32_t msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessageA(hWnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the top-level window as its system menu's Close does,
+      // whichever of its windows has the keyboard; a held key closes once.
+      // A window manager that binds the key itself keeps it from arriving.
+      if (wParam == VK_F4 && (lParam & (1 << 29)) != 0 && (lParam & (1 << 30)) == 0) {
+        PostMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
       return 0;
     case WM_NCLBUTTONDOWN:
       // A press on the caption moves the top-level window with the pointer.

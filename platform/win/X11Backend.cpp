@@ -624,6 +624,23 @@ void X11Backend::BeginMoveDrag(HWND hWnd) {
   XFlush(m_display);
 }
 
+void X11Backend::FollowDisplayedPlace(HWND hWnd) {
+  if (m_lost || m_following) return;
+  X11Window* w = Find(hWnd);
+  if (!w || !w->mapped || w->overrideRedirect) return;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child)) return;
+  RECT current;
+  GetWindowRect(hWnd, &current);
+  if (current.left == x && current.top == y) return;
+  w->placed = RECT{x, y, x + (w->placed.right - w->placed.left), y + (w->placed.bottom - w->placed.top)};
+  const bool following = m_following;
+  m_following = true;
+  SetWindowPos(hWnd, kNoWindow, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_following = following;
+}
+
 // Without a window manager the window follows the pointer itself, as the
 // platform's move loop does, until the left button is released: the
 // pointer is grabbed and its events move the window (X11Events.cpp).

@@ -271,7 +271,11 @@ WindowManager::~WindowManager() {
 
 void MovePointer(HWND hWnd, POINT client) {
   const POINT origin = ServerOrigin(hWnd);
-  XTestFakeMotionEvent(Connection(), -1, origin.x + client.x, origin.y + client.y, CurrentTime);
+  MovePointerToScreen(POINT{origin.x + client.x, origin.y + client.y});
+}
+
+void MovePointerToScreen(POINT screen) {
+  XTestFakeMotionEvent(Connection(), -1, screen.x, screen.y, CurrentTime);
   XFlush(Connection());
 }
 
@@ -391,6 +395,14 @@ void DestroyFromOutside(HWND hWnd) {
   ::Display* other = XOpenDisplay(DisplayString(Connection()));
   if (!other) return;
   XDestroyWindow(other, Backend().XWindowOf(hWnd));
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
+void MoveFromOutside(HWND hWnd, POINT corner) {
+  ::Display* other = XOpenDisplay(DisplayString(Connection()));
+  if (!other) return;
+  XMoveWindow(other, Backend().XWindowOf(hWnd), corner.x, corner.y);
   XSync(other, False);
   XCloseDisplay(other);
 }

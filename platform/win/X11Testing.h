@@ -84,6 +84,8 @@ class WindowManager {
 
 // The pointer to a point of a top-level window's client area.
 void MovePointer(HWND hWnd, POINT client);
+// The pointer to a point of the screen.
+void MovePointerToScreen(POINT screen);
 // Presses (and releases) a mouse button where the pointer is (1 left).
 void PressButton(int button, bool down);
 // Moves the pointer there and clicks the left button.
@@ -125,6 +127,10 @@ bool SettleUntil(const std::function<bool()>& done, int ms = 20000);
 // Another client destroys the window's X window, as a window manager or
 // another program can.
 void DestroyFromOutside(HWND hWnd);
+// Another client moves the window's X window so that its client area's
+// corner lies at `corner` on the screen, as a window manager can while the
+// program has not read the news yet.
+void MoveFromOutside(HWND hWnd, POINT corner);
 // Another client takes the keyboard focus away from the program's windows.
 void FocusElsewhere();
 // Whether the server shows the window.

@@ -9,8 +9,9 @@
 #include "core/FormSettings.h"
 #include "core/RegistrySettings.h"
 #include "forms/Form.h"
-#include "forms/Screen.h"
+#include "gdi/Twips.h"
 #include "shell/System.h"
+#include "win/Metrics.h"
 
 namespace qvadmin {
 namespace {
@@ -116,18 +117,38 @@ TEST_F(RegistrySettingsTest, FormPlacementIsRestoredAndKeptOnScreen) {
   auto form = std::make_shared<forms::Form>("frmLogin");
   EXPECT_EQ(RestoreFormPlacement(*form, true, false), kNoStoredWindowState);
 
-  SaveFormSetting(*form, "L", forms::Screen::Width() + 500);
-  SaveFormSetting(*form, "T", 300);
-  SaveFormSetting(*form, "W", 4000);
-  SaveFormSetting(*form, "H", 3000);
-  EXPECT_EQ(GetFormSetting(*form, "T", "none").ToString(), "300");
-  EXPECT_EQ(RegSet->GetSetting("Login", "T", "none").ToString(), "300");
-
-  EXPECT_EQ(RestoreFormPlacement(*form, true, true), kNoStoredWindowState);
-  EXPECT_EQ(form->Width(), 4000);
-  EXPECT_EQ(form->Height(), 3000);
-  EXPECT_EQ(form->Top(), 300);
-  EXPECT_EQ(form->Left(), forms::Screen::Width() - 4000);
+  // The screen's work area leaves the task bar free at its foot.
+  win::MONITORINFO info;
+  const win::RECT screen{0, 0, 1, 1};
+  ASSERT_TRUE(win::GetMonitorInfoA(win::MonitorFromRect(&screen, win::MONITOR_DEFAULTTOPRIMARY), &info));
+  const int32_t workRight = gdi::PixelsToTwipsX(info.rcWork.right);
+  const int32_t workBottom = gdi::PixelsToTwipsY(info.rcWork.bottom);
+  struct Case {
+    int32_t left, top;                  // stored
+    int32_t expectedLeft, expectedTop;  // restored
+  };
+  const int32_t startLeft = 1200, startTop = 900;
+  const Case cases[] = {
+      {300, 600, 300, 600},                                                        // on the screen
+      {workRight - 2000, workBottom - 1000, workRight - 4000, workBottom - 3000},  // partly off: moved inside
+      {-500, -200, 0, 0},                                                          // partly off: moved inside
+      {workRight + 500, 300, startLeft, startTop},  // on no monitor any more: the form keeps its place
+      {300, -90000, startLeft, startTop},           // likewise
+  };
+  for (const Case& c : cases) {
+    form->Move(startLeft, startTop, 2000, 2000);
+    SaveFormSetting(*form, "L", c.left);
+    SaveFormSetting(*form, "T", c.top);
+    SaveFormSetting(*form, "W", 4000);
+    SaveFormSetting(*form, "H", 3000);
+    EXPECT_EQ(RestoreFormPlacement(*form, true, true), kNoStoredWindowState);
+    EXPECT_EQ(form->Width(), 4000);
+    EXPECT_EQ(form->Height(), 3000);
+    EXPECT_EQ(form->Left(), c.expectedLeft) << c.left << "," << c.top;
+    EXPECT_EQ(form->Top(), c.expectedTop) << c.left << "," << c.top;
+  }
+  EXPECT_EQ(GetFormSetting(*form, "T", "none").ToString(), "-90000");
+  EXPECT_EQ(RegSet->GetSetting("Login", "T", "none").ToString(), "-90000");
 
   WriteRegValue("Login", 2, true);  // maximised
   EXPECT_EQ(RestoreFormPlacement(*form, true, true), 2);
@@ -136,7 +157,8 @@ TEST_F(RegistrySettingsTest, FormPlacementIsRestoredAndKeptOnScreen) {
 
 TEST(CreateGUID, FormsOfTheText) {
   const std::string braced = CreateGUID();
-  EXPECT_TRUE(std::regex_match(braced, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
+  EXPECT_TRUE(
+      std::regex_match(braced, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")))
       << braced;
   EXPECT_NE(CreateGUID(), braced);
   EXPECT_TRUE(std::regex_match(CreateGUIDCompact(), std::regex("[0-9A-F]{32}")));

@@ -22,14 +22,8 @@
 namespace qvadmin {
 namespace {
 
-class Renders : public ::testing::Test {
+class Renders : public test::RenderedWindows {
  protected:
-  void SetUp() override { gdi::UsePangoMetrics(); }
-  void TearDown() override {
-    for (const auto& form : forms::Form::Forms()) form->Unload();
-    forms::Responders::Clear();
-    gdi::UseFixedMetrics();
-  }
   // Shows `form` modally over the main window and renders it there.
   void RenderModal(forms::Form& form, const std::string& name) {
     bool rendered = false;

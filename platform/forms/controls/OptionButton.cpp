@@ -121,9 +121,11 @@ void OptionButton::WriteProperties(com::PropertyBag& bag) {
 void OptionButton::Draw(gdi::HDC hdc, int x, int y) {
   const gdi::RECT rect{x, y, x + PixelWidth(), y + PixelHeight()};
   painter::FillSolid(hdc, rect, BackColor());
-  painter::DrawOptionButton(hdc, x, y + (PixelHeight() - kBoxSize) / 2, m_value, Enabled(), m_press.Pressed());
+  painter::DrawOptionButton(hdc, x, y + (PixelHeight() - painter::Scaled(kBoxSize)) / 2, m_value, Enabled(),
+                            m_press.Pressed());
   const bool focused = hWnd() != win::kNoWindow && win::GetFocus() == hWnd();
-  painter::DrawBoxCaption(hdc, x + kBoxSize + kTextGap, rect, Caption(), Font(), ForeColor(), Enabled(), focused);
+  painter::DrawBoxCaption(hdc, x + painter::Scaled(kBoxSize) + painter::Scaled(kTextGap), rect, Caption(), Font(),
+                          ForeColor(), Enabled(), focused);
 }
 
 }  // namespace forms

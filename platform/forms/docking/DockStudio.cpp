@@ -25,11 +25,13 @@ com::ControlRegistration<DockStudio> registration{"InnovaDSXP2.DockStudio", "Doc
 
 constexpr win::UINT_PTR kToolTipTimer = 1;
 constexpr uint32_t kToolTipDelayMs = 500;
-constexpr int kToolButton = 23;
-constexpr int kToolBarHeight = 28;
-constexpr int kGrip = 8;
-constexpr int kSeparator = 8;
-constexpr int kSizeGrip = 16;
+// Lengths of the 96-dpi look; drawn painter::Scaled at the display's
+// resolution, as the tools' icons are.
+constexpr int kToolButton96 = 23;
+constexpr int kToolBarHeight96 = 28;
+constexpr int kGrip96 = 8;
+constexpr int kSeparator96 = 8;
+constexpr int kSizeGrip96 = 16;
 
 // The class name after the last ".", compared without regard to case.
 bool IsKind(const DesignNode& node, std::string_view kind) {
@@ -308,6 +310,11 @@ void DockStudio::RecalcLayout() {
 }
 
 void DockStudio::Layout() {
+  const int toolButton = painter::Scaled(kToolButton96);
+  const int toolBarHeight = painter::Scaled(kToolBarHeight96);
+  const int grip = painter::Scaled(kGrip96);
+  const int separator = painter::Scaled(kSeparator96);
+  const int sizeGrip = painter::Scaled(kSizeGrip96);
   m_items.clear();
   m_panelRects.clear();
   m_hot = m_pressed = -1;
@@ -338,37 +345,37 @@ void DockStudio::Layout() {
   for (const auto& bar : m_bars) {
     if (bar->Type() != BarType::ToolBar || !bar->Visible()) continue;
     std::vector<Item> row;
-    int bx = kGrip + 2;
+    int bx = grip + 2;
     for (const auto& tool : bar->Tools()) {
       if (!tool->Visible()) continue;
       if (tool->BeginGroup() && !row.empty()) {
-        row.push_back(Item{nullptr, bar.get(), gdi::RECT{bx, 3, bx + kSeparator, kToolBarHeight - 3}, true});
-        bx += kSeparator;
+        row.push_back(Item{nullptr, bar.get(), gdi::RECT{bx, 3, bx + separator, toolBarHeight - 3}, true});
+        bx += separator;
       }
       const bool icon = tool->Icon() && !tool->Icon()->IsEmpty();
-      int w = kToolButton;
+      int w = toolButton;
       if (!icon || tool->ShowCaption()) {
-        w = painter::MeasureText(StripAccessKey(tool->Caption()), font, 0, false).cx + (icon ? kToolButton + 6 : 14);
+        w = painter::MeasureText(StripAccessKey(tool->Caption()), font, 0, false).cx + (icon ? toolButton + 6 : 14);
       }
-      row.push_back(Item{tool, bar.get(), gdi::RECT{bx, 3, bx + w, kToolBarHeight - 3}, false});
+      row.push_back(Item{tool, bar.get(), gdi::RECT{bx, 3, bx + w, toolBarHeight - 3}, false});
       bx += w;
     }
     if (row.empty()) continue;
     const int barWidth = bx + 4;
     if (x > 0 && x + barWidth > width) {
       x = 0;
-      y += kToolBarHeight;
+      y += toolBarHeight;
     }
     for (auto& item : row) {
       gdi::OffsetRect(&item.rect, x, y);
       m_items.push_back(item);
     }
     // The bar itself, for its grip and border: an item without tool.
-    m_items.push_back(Item{nullptr, bar.get(), gdi::RECT{x, y, x + barWidth, y + kToolBarHeight}, false});
+    m_items.push_back(Item{nullptr, bar.get(), gdi::RECT{x, y, x + barWidth, y + toolBarHeight}, false});
     x += barWidth;
     anyToolBar = true;
   }
-  if (anyToolBar) y += kToolBarHeight;
+  if (anyToolBar) y += toolBarHeight;
   m_toolRect = gdi::RECT{0, toolTop, width, y};
 
   int bottom = height;
@@ -383,12 +390,12 @@ void DockStudio::Layout() {
       if (panel->Spring())
         ++springs;
       else
-        fixed += panel->Width() + 2;
+        fixed += painter::Scaled(panel->Width()) + 2;
     }
-    const int free = std::max(0, width - kSizeGrip - fixed - 2);
+    const int free = std::max(0, width - sizeGrip - fixed - 2);
     int px = 2;
     for (const auto& panel : bar->Panels()) {
-      const int w = panel->Spring() ? free / std::max(1, springs) - 2 : panel->Width();
+      const int w = panel->Spring() ? free / std::max(1, springs) - 2 : painter::Scaled(panel->Width());
       m_panelRects.emplace_back(panel, gdi::RECT{px, m_statusRect.top + 2, px + w, height - 1});
       px += w + 2;
     }

@@ -1,10 +1,12 @@
 // Top-level windows of the layer on a private X server: pop-ups bypass the
 // window manager, topmost windows ask to stay above, the foreground window
 // has the keyboard focus, and a window closes and opens again.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/Menu.h"
 #include "win/Metrics.h"
@@ -73,6 +75,26 @@ TEST(X11Windows, KeysReleasedWhileAnotherProgramHadTheFocusAreUpAgain) {
   ASSERT_EQ(x11::FocusWindow(), window);
   EXPECT_EQ(GetKeyState(static_cast<int>(VK_MENU)) & 0x8000, 0);
   DestroyWindow(window);
+}
+
+TEST(X11Windows, AltF4ClosesTheWindowThatHasTheKeyboard) {
+  // No window manager takes the key here, as under one that binds none.
+  // The window offers no system menu: the key closes it all the same.
+  HWND window = TopLevel(WS_CAPTION);
+  HWND field = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, window);
+  HWND other = TopLevel(WS_CAPTION | WS_SYSMENU);
+  ShowWindow(other, SW_SHOW);
+  ShowWindow(window, SW_SHOW);
+  SetFocus(field);
+  ASSERT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == window; }));
+  // F4 alone closes nothing.
+  x11::TapKeySymbol(XK_F4);
+  x11::Settle();
+  ASSERT_TRUE(IsWindow(window));
+  x11::TapKeyWith(XK_Alt_L, XK_F4);
+  EXPECT_TRUE(x11::SettleUntil([&] { return !IsWindow(window); })) << "Alt+F4 left the window open";
+  EXPECT_TRUE(IsWindow(other));
+  DestroyWindow(other);
 }
 
 TEST(X11Windows, MonitorsOfTheScreen) {
