@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "com/ControlFactory.h"
 #include "com/UserControl.h"
 #include "forms/Form.h"
@@ -69,7 +71,9 @@ class WebBrowserTest : public ::testing::Test {
   std::shared_ptr<WebBrowser> browser;
   std::vector<std::string> events;
   bool cancel = false;
-  std::string folder = (std::filesystem::temp_directory_path() / "qvbrowser-test").string();
+  // One folder a process: ctest runs the tests of this suite side by side.
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("qvbrowser-test-" + std::to_string(::getpid()))).string();
   inet::ScriptedHttpServer server;
 };
 
