@@ -133,7 +133,11 @@ function(qv_real_window_tests name dir libs)
   qv_test_support(${name}_x11 ${libs} qvwin)
   target_compile_definitions(${name}_x11 PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name}_x11 COMMAND ${name}_x11)
-  set_tests_properties(${name}_x11 PROPERTIES LABELS x11 ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # A binary of real-window tests runs for minutes, mostly waiting for its
+  # X server and window manager: a high cost makes a parallel ctest start
+  # them first (before any run has measured them), so that the short unit
+  # tests fill the processors beside them instead of leaving a long tail.
+  set_tests_properties(${name}_x11 PROPERTIES LABELS x11 COST 1000 ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # qv_tests(name LIBS a b ... [DIR dir] [RESOURCE_LOCK lock] [LABELS l])

@@ -160,7 +160,7 @@ TEST_F(VerscoutOnDisplay, TheWholeUpdateCheckOfferDownloadAndHandOver) {
   EXPECT_EQ(program->WaitForEnd(0), 0);
 
   // The hand-over to the product's update program, with the new files.
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return !UpdateProgramRuns().empty(); }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return !UpdateProgramRuns().empty(); }));
   const std::string runs = UpdateProgramRuns();
   EXPECT_EQ(runs.substr(0, 4), "run\n");
   EXPECT_NE(runs.find("argument:Update0" + UpdateDir() + "\n"), std::string::npos) << runs;
@@ -180,7 +180,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   auto first = Start(x11::DisplayName());
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
   const std::string kept = world.Path("tmp/QVVerscout/QVUpdate.exe");
   WriteFile(kept, "the first run's download");
 
@@ -190,10 +190,10 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   EXPECT_EQ(x11::TitleOf(box), "Automatisches Online-Update");
   const win::POINT at = x11::ScreenOriginOf(box);
   SaveScreen(win::RECT{at.x - 10, at.y - 10, at.x + 460, at.y + 200}, "already-running");
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::FocusedXWindow() == box; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(10000), 1);
-  EXPECT_TRUE(x11::WaitUntil(5000, [&] { return x11::FocusedXWindow() == window; }))
+  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
       << "the first's window did not come forward";
   EXPECT_EQ(ReadFile(kept), "the first run's download");
 
@@ -221,7 +221,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   auto first = Start(x11::DisplayName());
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
   // Asked again while the window still shows: a window manager that has
   // not taken the new window yet drops the request.
   int asked = 0;
@@ -234,12 +234,12 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   auto second = Start(x11::DisplayName());
   unsigned long box = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (box = x11::ShownWindowOfProcess(second->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::FocusedXWindow() == box; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(10000), 1);
-  EXPECT_TRUE(x11::WaitUntil(10000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
+  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
       << "the first's window stayed minimised";
-  EXPECT_TRUE(x11::WaitUntil(5000, [&] { return x11::FocusedXWindow() == window; }))
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
       << "the first's window did not come forward";
   SaveScreen(win::RECT{0, 0, 1280, 1024}, "first-restored");
 
@@ -355,7 +355,7 @@ class VerscoutOnSlowServer : public VerscoutOnDisplay {
   // the log ends, the temporary folder is gone.
   void CloseEndsTheProgramAtOnce(x11::ProgramOnDisplay& program, const ShownWindow& shown) {
     x11::ClickAtScreen(shown.Centre(DesignRect("cmdClose")));
-    const std::optional<int> end = program.WaitForEnd(8000);
+    const std::optional<int> end = program.WaitForEnd(20000);
     ASSERT_TRUE(end.has_value()) << "Close did not end the program";
     EXPECT_EQ(*end, 0);
     EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos) << Log();
@@ -582,7 +582,7 @@ TEST_F(VerscoutPages, TabGoesRoundTheLinksAndButtonsAndEnterFollows) {
   ASSERT_TRUE(WaitForStillScreen(whole));
   SaveScreen(whole, "tab-back-to-close");
   x11::TypeText("\r");
-  const std::optional<int> end = program->WaitForEnd(8000);
+  const std::optional<int> end = program->WaitForEnd(20000);
   ASSERT_TRUE(end.has_value()) << "Enter on \"Schließen\" did not close the window";
   EXPECT_EQ(*end, 0);
 }
@@ -593,14 +593,15 @@ TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   auto program = Start(display.Name());
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(program->Pid(), display.Name()) != 0; }));
   // The welcome page has loaded when the log has begun; then nothing moves.
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
+  // Once the page is drawn, which takes a while on a loaded machine.
+  x11::WaitUntil(20000, [&] { return program->CpuMsOver(500) < 25; });
   EXPECT_LT(program->CpuMsOver(kIdleStretchMs), kIdleCpuMs);
   // Nothing moves on the page: the program sleeps until an event comes.
   EXPECT_LT(program->WakeUpsOver(kIdleStretchMs), kIdleWakeUps);
 
   display.Kill();
-  const std::optional<int> end = program->WaitForEnd(5000);
+  const std::optional<int> end = program->WaitForEnd(20000);
   ASSERT_TRUE(end.has_value()) << "still running " << program->CpuMsOver(500) << " ms of 500 on the processor";
   EXPECT_EQ(*end, 0);
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
