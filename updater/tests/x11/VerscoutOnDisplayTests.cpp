@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -386,7 +387,7 @@ TEST_F(VerscoutOnSlowServer, TheWindowAnswersWhileTheCheckWaitsAndCloseEndsIt) {
 TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
   struct Case {
     const char* what;
-    std::string answer;        // of the server for the version file, after 8 s
+    std::string answer;        // of the server for the version file, once the test lets it go
     const char* resultShows;   // the control where the result shows
     const char* logged;
   };
@@ -394,8 +395,9 @@ TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
                              ";IsUpdate: AppUpdate from 1234 to 1235;\r\n"},
                         Case{"no-connection", ResponseHead(404, 0), "lblStatus", "ver.txt: the server answers status 404;"}}) {
     SCOPED_TRACE(c.what);
+    const auto answerNow = std::make_shared<std::atomic<bool>>(false);
     for (const char* method : {"HEAD", "GET"}) {
-      server.On(method, std::string(kData) + "ver.txt", {inet::steps::Pause(8000), inet::steps::Bytes(c.answer)});
+      server.On(method, std::string(kData) + "ver.txt", {inet::steps::Hold(answerNow), inet::steps::Bytes(c.answer)});
     }
     std::unique_ptr<x11::ProgramOnDisplay> program;
     ShownWindow shown;
@@ -415,6 +417,7 @@ TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
     EXPECT_NE(x11::ScreenPixels(checkLink), enabledLink) << "the check link is enabled while the check runs";
     const std::vector<uint32_t> beforeResult = x11::ScreenPixels(result);
 
+    *answerNow = true;
     ASSERT_TRUE(x11::WaitUntil(30000, [&] { return x11::ScreenPixels(result) != beforeResult; }))
         << "the check's result never showed";
     ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
