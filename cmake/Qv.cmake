@@ -133,11 +133,15 @@ function(qv_real_window_tests name dir libs)
   qv_test_support(${name}_x11 ${libs} qvwin)
   target_compile_definitions(${name}_x11 PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name}_x11 COMMAND ${name}_x11)
-  set_tests_properties(${name}_x11 PROPERTIES LABELS x11 ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # A binary of real-window tests runs for minutes, mostly waiting for its
+  # X server and window manager: a high cost makes a parallel ctest start
+  # them first (before any run has measured them), so that the short unit
+  # tests fill the processors beside them instead of leaving a long tail.
+  set_tests_properties(${name}_x11 PROPERTIES LABELS x11 COST 1000 ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
   # The tests of a suite named Resolution hold at every resolution: they
   # run once more on a server of 192 dots per inch.
   add_test(NAME ${name}_x11_192dpi COMMAND ${name}_x11 --gtest_filter=Resolution.*)
-  set_tests_properties(${name}_x11_192dpi PROPERTIES LABELS x11 ENVIRONMENT
+  set_tests_properties(${name}_x11_192dpi PROPERTIES LABELS x11 COST 500 ENVIRONMENT
                        "QV_BUILD_DIR=${PROJECT_BINARY_DIR};QV_TEST_DPI=192")
 endfunction()
 

@@ -33,6 +33,14 @@ ScriptStep Pause(int milliseconds) {
   step.milliseconds = milliseconds;
   return step;
 }
+ScriptStep Hold(std::shared_ptr<const std::atomic<bool>> released, int milliseconds) {
+  ScriptStep step;
+  step.kind = ScriptStep::Kind::Hold;
+  step.released = std::move(released);
+  step.milliseconds = milliseconds;
+  return step;
+}
+
 ScriptStep Close() {
   ScriptStep step;
   step.kind = ScriptStep::Kind::Close;
@@ -276,6 +284,14 @@ void ScriptedHttpServer::ServeConnection(int socket) {
           ok = !(::poll(&gone, 1, step.milliseconds) > 0 && (gone.revents & (POLLRDHUP | POLLHUP | POLLERR)));
           break;
         }
+        case ScriptStep::Kind::Hold:
+          // Looks every 20 ms whether the test lets the answer go; a client
+          // that has gone ends the script at once.
+          for (int waited = 0; ok && !*step.released && waited < step.milliseconds; waited += 20) {
+            pollfd gone{socket, POLLRDHUP, 0};
+            ok = !(::poll(&gone, 1, 20) > 0 && (gone.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+          }
+          break;
         case ScriptStep::Kind::Close:
           ok = false;
           break;

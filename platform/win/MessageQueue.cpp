@@ -120,8 +120,17 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessageA(MSG* msg, HWND filter, uint32_t minMsg, uint32_t maxMsg, uint32_t removeMsg) {
   if (!msg) return FALSE;
-  Display().ProcessPending();
-  return Retrieve(msg, filter, minMsg, maxMsg, (removeMsg & PM_REMOVE) != 0, Scope{}) ? TRUE : FALSE;
+  const bool input = Display().ProcessPending();
+  if (Retrieve(msg, filter, minMsg, maxMsg, (removeMsg & PM_REMOVE) != 0, Scope{})) return TRUE;
+  // As in GetMessageA: input handled here that queued nothing (a key that
+  // closed a modal form) is told as WM_NULL, so that a loop that peeks
+  // before it waits looks again instead of waiting for a message that may
+  // never come.
+  if (input) {
+    *msg = Stamp(MSG{kNoWindow, WM_NULL, 0, 0, 0, {}});
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL GetMessageA(MSG* msg, HWND filter, uint32_t minMsg, uint32_t maxMsg) {

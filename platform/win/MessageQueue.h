@@ -28,6 +28,8 @@ void PostQuitMessage(int exitCode);
 
 // Retrieves the next message for `filter` (0: any window or the thread)
 // with a number in minMsg..maxMsg (both 0: any). FALSE when there is none.
+// Input from a display is handled first; when it queued nothing, WM_NULL
+// (for nobody) tells the loop that it may have changed something.
 BOOL PeekMessageA(MSG* msg, HWND filter, uint32_t minMsg, uint32_t maxMsg, uint32_t removeMsg);
 // Waits for the next message: returns 0 for WM_QUIT, else TRUE. Input from
 // a display (DisplayBackend.h) is handled as it arrives. Without a display,

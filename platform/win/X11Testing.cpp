@@ -290,6 +290,37 @@ void Click(HWND hWnd, POINT client) {
   PressButton(1, false);
 }
 
+bool MovePointerAndWait(HWND hWnd, POINT client, int ms) {
+  const POINT origin = ServerOrigin(hWnd);
+  const POINT target{origin.x + client.x, origin.y + client.y};
+  MovePointer(hWnd, client);
+  // A window manager that holds a click for its own focus handling
+  // freezes the pointer until it lets the click through: the server has the
+  // pointer at the new place once it has handled every event before.
+  const bool moved = SettleUntil(
+      [&] {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(Connection(), DefaultRootWindow(Connection()), &root, &child, &x, &y, &windowX, &windowY, &mask);
+        return x == target.x && y == target.y;
+      },
+      ms);
+  // What the server sent this program meanwhile is handled.
+  Settle();
+  return moved;
+}
+
+bool ClickAndSettle(HWND hWnd, POINT client, int ms) {
+  Click(hWnd, client);
+  return MovePointerAndWait(hWnd, POINT{client.x + 1, client.y}, ms);
+}
+
+bool ClickAndWait(HWND hWnd, POINT client, const std::function<bool()>& took, int ms) {
+  Click(hWnd, client);
+  return SettleUntil(took, ms);
+}
+
 void TapKeySymbol(unsigned long sym) {
   ::Display* display = Connection();
   KeyCode code = XKeysymToKeycode(display, sym);
@@ -514,6 +545,15 @@ POINT ServerOrigin(HWND hWnd) {
   Window child = 0;
   if (xid != 0) XTranslateCoordinates(Connection(), xid, DefaultRootWindow(Connection()), 0, 0, &x, &y, &child);
   return POINT{x, y};
+}
+
+RECT ServerRect(HWND hWnd) {
+  const POINT origin = ServerOrigin(hWnd);
+  const Window xid = Backend().XWindowOf(hWnd);
+  XWindowAttributes attributes{};
+  if (xid == 0 || !XGetWindowAttributes(Connection(), xid, &attributes))
+    return RECT{origin.x, origin.y, origin.x, origin.y};
+  return RECT{origin.x, origin.y, origin.x + attributes.width, origin.y + attributes.height};
 }
 
 void SetMonitors(const std::vector<RECT>& monitors) {

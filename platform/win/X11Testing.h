@@ -90,6 +90,21 @@ void MovePointerToScreen(POINT screen);
 void PressButton(int button, bool down);
 // Moves the pointer there and clicks the left button.
 void Click(HWND hWnd, POINT client);
+// Moves the pointer to a point of a top-level window's client area (not
+// where it is) and settles until the server has it there (at most `ms`):
+// every pointer event sent before has reached the program then, also those
+// that a window manager held for its own focus handling. Whether the
+// pointer got there.
+bool MovePointerAndWait(HWND hWnd, POINT client, int ms = 20000);
+// Clicks there and settles until the click has reached the program (the
+// pointer's move a pixel aside after it has), also where a window manager
+// held it. Whether it arrived.
+bool ClickAndSettle(HWND hWnd, POINT client, int ms = 20000);
+// Clicks there once and settles until `took` answers true (at most `ms`):
+// a window manager that holds clicks for its own focus handling lets them
+// through in its own time, later on a loaded machine. Never clicks twice,
+// since a late click would count again. Whether `took` answered true.
+bool ClickAndWait(HWND hWnd, POINT client, const std::function<bool()>& took, int ms = 20000);
 // Types the text into the window with the keyboard focus: each character
 // through the key that the keyboard map gives it (with Shift where
 // needed), a key of its own where the map has none. "\r", "\t", "\b" and
@@ -137,6 +152,9 @@ void FocusElsewhere();
 bool IsShown(HWND hWnd);
 // The top-left corner of the window's client area on the server's screen.
 POINT ServerOrigin(HWND hWnd);
+// The window's client area on the server's screen, as large as the server
+// has it now (a window manager sizes it in its own time).
+RECT ServerRect(HWND hWnd);
 // Divides the screen into monitors (RandR), the first the primary one; a
 // single rectangle gives the server's own monitor back.
 void SetMonitors(const std::vector<RECT>& monitors);

@@ -84,7 +84,7 @@ TEST_F(SupportPageOnDisplay, TheMailLinkOpensTheMailProgramOrSaysThereIsNone) {
   form->Show();
   x11::Settle();
   form->hovAktion_Click(5);
-  ASSERT_TRUE(x11::WaitUntil(5000, [&] {
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] {
     x11::Settle();
     return form->brw()->LocationURL().ends_with("/updkontakt") && !form->brw()->Busy();
   })) << form->brw()->LocationURL();
@@ -107,14 +107,14 @@ TEST_F(SupportPageOnDisplay, TheMailLinkOpensTheMailProgramOrSaysThereIsNone) {
     ASSERT_TRUE(LinkCentre(kMailLink, link)) << "the support page has no mail link";
     x11::Click(form->hWnd(), link);
     if (c.mailProgram) {
-      EXPECT_TRUE(x11::WaitUntil(5000, [&] {
+      EXPECT_TRUE(x11::WaitUntil(20000, [&] {
         x11::Settle();
         return !MailArgs().empty();
       })) << "the mail program never ran";
       EXPECT_EQ(MailArgs(), kMailLink);
       EXPECT_TRUE(boxes.empty());
     } else {
-      EXPECT_TRUE(x11::WaitUntil(3000, [&] {
+      EXPECT_TRUE(x11::WaitUntil(20000, [&] {
         x11::Settle();
         return !boxes.empty();
       })) << "nothing said that there is no mail program";

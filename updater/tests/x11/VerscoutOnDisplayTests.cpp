@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,7 +131,7 @@ TEST_F(VerscoutOnDisplay, TheWholeUpdateCheckOfferDownloadAndHandOver) {
   EXPECT_EQ(program->WaitForEnd(0), 0);
 
   // The hand-over to the product's update program, with the new files.
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return !UpdateProgramRuns().empty(); }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return !UpdateProgramRuns().empty(); }));
   const std::string runs = UpdateProgramRuns();
   EXPECT_EQ(runs.substr(0, 4), "run\n");
   EXPECT_NE(runs.find("argument:Update0" + UpdateDir() + "\n"), std::string::npos) << runs;
@@ -222,7 +223,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   auto first = Start(x11::DisplayName());
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
   const std::string kept = OwnTemp("QVVerscout/QVUpdate.exe");
   WriteFile(kept, "the first run's download");
 
@@ -232,10 +233,10 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   EXPECT_EQ(x11::TitleOf(box), "Automatisches Online-Update");
   const win::POINT at = x11::ScreenOriginOf(box);
   SaveScreen(win::RECT{at.x - 10, at.y - 10, at.x + 460, at.y + 200}, "already-running");
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::FocusedXWindow() == box; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(10000), 1);
-  EXPECT_TRUE(x11::WaitUntil(5000, [&] { return x11::FocusedXWindow() == window; }))
+  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
       << "the first's window did not come forward";
   EXPECT_EQ(ReadFile(kept), "the first run's download");
 
@@ -263,7 +264,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   auto first = Start(x11::DisplayName());
   unsigned long window = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (window = x11::ShownWindowOfProcess(first->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
   // Asked again while the window still shows: a window manager that has
   // not taken the new window yet drops the request.
   int asked = 0;
@@ -276,12 +277,12 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   auto second = Start(x11::DisplayName());
   unsigned long box = 0;
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (box = x11::ShownWindowOfProcess(second->Pid())) != 0; }));
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return x11::FocusedXWindow() == box; }));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(10000), 1);
-  EXPECT_TRUE(x11::WaitUntil(10000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
+  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
       << "the first's window stayed minimised";
-  EXPECT_TRUE(x11::WaitUntil(5000, [&] { return x11::FocusedXWindow() == window; }))
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
       << "the first's window did not come forward";
   SaveScreen(win::RECT{0, 0, 1280, 1024}, "first-restored");
 
@@ -383,7 +384,7 @@ class VerscoutOnSlowServer : public VerscoutOnDisplay {
   // the log ends, the temporary folder is gone.
   void CloseEndsTheProgramAtOnce(x11::ProgramOnDisplay& program, const ShownWindow& shown) {
     x11::ClickAtScreen(shown.Centre(DesignRect("cmdClose")));
-    const std::optional<int> end = program.WaitForEnd(8000);
+    const std::optional<int> end = program.WaitForEnd(20000);
     ASSERT_TRUE(end.has_value()) << "Close did not end the program";
     EXPECT_EQ(*end, 0);
     EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos) << Log();
@@ -414,7 +415,7 @@ TEST_F(VerscoutOnSlowServer, TheWindowAnswersWhileTheCheckWaitsAndCloseEndsIt) {
 TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
   struct Case {
     const char* what;
-    std::string answer;        // of the server for the version file, after 8 s
+    std::string answer;        // of the server for the version file, once the test lets it go
     const char* resultShows;   // the control where the result shows
     const char* logged;
   };
@@ -422,8 +423,9 @@ TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
                              ";IsUpdate: AppUpdate from 1234 to 1235;\r\n"},
                         Case{"no-connection", ResponseHead(404, 0), "lblStatus", "ver.txt: the server answers status 404;"}}) {
     SCOPED_TRACE(c.what);
+    const auto answerNow = std::make_shared<std::atomic<bool>>(false);
     for (const char* method : {"HEAD", "GET"}) {
-      server.On(method, std::string(kData) + "ver.txt", {inet::steps::Pause(8000), inet::steps::Bytes(c.answer)});
+      server.On(method, std::string(kData) + "ver.txt", {inet::steps::Hold(answerNow), inet::steps::Bytes(c.answer)});
     }
     std::unique_ptr<x11::ProgramOnDisplay> program;
     ShownWindow shown;
@@ -443,6 +445,7 @@ TEST_F(VerscoutOnSlowServer, APageChosenDuringTheCheckNeverLosesItsResult) {
     EXPECT_NE(x11::ScreenPixels(checkLink), enabledLink) << "the check link is enabled while the check runs";
     const std::vector<uint32_t> beforeResult = x11::ScreenPixels(result);
 
+    *answerNow = true;
     ASSERT_TRUE(x11::WaitUntil(30000, [&] { return x11::ScreenPixels(result) != beforeResult; }))
         << "the check's result never showed";
     ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
@@ -610,7 +613,7 @@ TEST_F(VerscoutPages, TabGoesRoundTheLinksAndButtonsAndEnterFollows) {
   ASSERT_TRUE(WaitForStillScreen(whole));
   SaveScreen(whole, "tab-back-to-close");
   x11::TypeText("\r");
-  const std::optional<int> end = program->WaitForEnd(8000);
+  const std::optional<int> end = program->WaitForEnd(20000);
   ASSERT_TRUE(end.has_value()) << "Enter on \"Schließen\" did not close the window";
   EXPECT_EQ(*end, 0);
 }
@@ -621,14 +624,15 @@ TEST_F(VerscoutOnDisplay, IdleOnTheWelcomePageAndEndsWhenTheServerGoesAway) {
   auto program = Start(display.Name());
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(program->Pid(), display.Name()) != 0; }));
   // The welcome page has loaded when the log has begun; then nothing moves.
-  ASSERT_TRUE(x11::WaitUntil(10000, [&] { return Log().find(";START;") != std::string::npos; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return Log().find(";START;") != std::string::npos; }));
+  // Once the page is drawn, which takes a while on a loaded machine.
+  x11::WaitUntil(20000, [&] { return program->CpuMsOver(500) < 25; });
   EXPECT_LT(program->CpuMsOver(kIdleStretchMs), kIdleCpuMs);
   // Nothing moves on the page: the program sleeps until an event comes.
   EXPECT_LT(program->WakeUpsOver(kIdleStretchMs), kIdleWakeUps);
 
   display.Kill();
-  const std::optional<int> end = program->WaitForEnd(5000);
+  const std::optional<int> end = program->WaitForEnd(20000);
   ASSERT_TRUE(end.has_value()) << "still running " << program->CpuMsOver(500) << " ms of 500 on the processor";
   EXPECT_EQ(*end, 0);
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);

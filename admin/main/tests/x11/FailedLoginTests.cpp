@@ -39,13 +39,10 @@ constexpr unsigned long kEndKey = 0xFF57;
 
 class FailedLogin : public test::RealWindowSession {
  protected:
-  // Clicks the middle of a control of the main window.
-  static void ClickInMain(const com::Control& control) {
-    win::POINT point{control.PixelWidth() / 2, control.PixelHeight() / 2};
-    win::ClientToScreen(control.hWnd(), &point);
-    win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
-    x11::Click(frmMDI::Default()->hWnd(), point);
-    x11::Settle();
+  // Clicks the middle of a control of the main window and waits until
+  // `took` says that the click took.
+  static bool ClickControl(const com::Control& control, const std::function<bool()>& took) {
+    return ClickInMain(control.hWnd(), win::POINT{control.PixelWidth() / 2, control.PixelHeight() / 2}, took);
   }
   // Replaces the text of the box with the keyboard focus as a user does:
   // to its end, everything deleted, the text typed.
@@ -107,24 +104,25 @@ TEST_F(FailedLogin, AWrongPasswordThenTheRightOneLeavesTheViewsTheirCommands) {
   // Configuration from the start page: a tick changed and saved from the
   // view's tool bar.
   const std::shared_ptr<frmStart> start = frmStart::Default();
-  ClickInMain(*start->Control("hovVerwalt", 2));
   const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();
-  ASSERT_EQ(ActiveDockedForm(), konfig);
+  ASSERT_TRUE(ClickControl(*start->Control("hovVerwalt", 2), [&] { return ActiveDockedForm() == konfig; }));
   const std::shared_ptr<forms::DockStudio> dock = main->Dock();
   EXPECT_TRUE(dock->Tool("Save")->Enabled());
   EXPECT_TRUE(dock->Tool("Refresh")->Enabled());
   const std::string before = sqltest::Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig");
-  ClickInMain(*konfig->Control("chkAutoReg"));
-  ClickTool("Konfig", "Save");
-  EXPECT_NE(sqltest::Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig"), before);
+  auto tick = konfig->Get<forms::CheckBox>("chkAutoReg");
+  const int16_t ticked = tick->Value();
+  ASSERT_TRUE(ClickControl(*tick, [&] { return tick->Value() != ticked; })) << "the click on the tick did not take";
+  EXPECT_TRUE(ClickTool("Konfig", "Save", [&] {
+    return sqltest::Scalar(db(), "SELECT UsersAutoReg::text FROM Konfig") != before;
+  })) << "the save did not store the tick";
   gdi::OwnedBitmap shown(gdi::CaptureWindow(main->hWnd()));
   EXPECT_TRUE(gdi::SaveBitmapToPng(shown.Get(), rt::TestRenderPath("qvadmin-after-failed-login-configuration.png")));
 
   // Back to the start page, the Memo databases, and Add Database from the
   // view's tool bar: the wizard opens.
-  ClickTool("Konfig", "Go2Start");
-  ClickInMain(*start->Control("hovDB", 1));
-  ASSERT_EQ(ActiveDockedForm(), frmDBPflege::Default());
+  ASSERT_TRUE(ClickTool("Konfig", "Go2Start", [&] { return ActiveDockedForm() == start; }));
+  ASSERT_TRUE(ClickControl(*start->Control("hovDB", 1), [] { return ActiveDockedForm() == frmDBPflege::Default(); }));
   EXPECT_TRUE(dock->Tool("AddDB")->Enabled());
   bool wizardShown = false;
   forms::Responders::Push([&](const forms::ModalRequest& r) {
@@ -134,7 +132,8 @@ TEST_F(FailedLogin, AWrongPasswordThenTheRightOneLeavesTheViewsTheirCommands) {
     wizard->Unload();
     return 0;
   });
-  ClickTool("DBPflege", "AddDB");
+  EXPECT_TRUE(ClickTool("DBPflege", "AddDB", [&] { return forms::Responders::Pending() == 0; }))
+      << "the click on Add Database did not take";
   EXPECT_TRUE(wizardShown);
   EXPECT_EQ(unexpected, "");
 }

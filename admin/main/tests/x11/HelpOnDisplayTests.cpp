@@ -95,10 +95,12 @@ TEST_F(HelpOnDisplay, ContentsLinksAreDrawnAsLinksAndAClickShowsTheirPage) {
     ASSERT_TRUE(LinkCentre(c.href, link)) << window->Page() << " has no link to " << c.href;
     EXPECT_TRUE(DrawnAsLink(link)) << c.href << " on " << window->Page() << " is not drawn as a link";
     x11::Click(window->hWnd(), link);
-    EXPECT_TRUE(x11::WaitUntil(3000, [&] {
-      x11::Settle();
-      return window->Page() == c.page;
-    })) << "a click on " << c.href << " left " << window->Page();
+    EXPECT_TRUE(x11::WaitUntil(20000,
+                               [&] {
+                                 x11::Settle();
+                                 return window->Page() == c.page;
+                               }))
+        << "a click on " << c.href << " left " << window->Page();
   }
 }
 
@@ -124,7 +126,7 @@ class LongHelpOnDisplay : public HelpOnDisplay {
   static int ScrollY() { return View() ? View()->ScrollY() : -1; }
   // Waits until the view's scroll position answers `done`.
   static bool ScrollsTo(const std::function<bool(int)>& done) {
-    return x11::SettleUntil([&] { return done(ScrollY()); }, 3000);
+    return x11::SettleUntil([&] { return done(ScrollY()); });
   }
 };
 
@@ -151,8 +153,7 @@ TEST_F(LongHelpOnDisplay, PagesScrollAndLinksFollowNames) {
   x11::TurnWheelAtScreen(middle, 2);
   ASSERT_TRUE(ScrollsTo([](int y) { return y == 0; }));
   // Tab from "Contents" (past "Back") reaches the page.
-  x11::Click(window->hWnd(), win::POINT{40, 12});
-  x11::Settle();
+  ASSERT_TRUE(x11::ClickAndSettle(window->hWnd(), win::POINT{40, 12})) << "the click never reached the program";
   for (int tabs = 0; tabs < 2 && win::GetFocus() != View()->ViewPort()->hWnd(); ++tabs) {
     x11::TypeText("\t");
     x11::Settle();
@@ -175,7 +176,7 @@ TEST_F(LongHelpOnDisplay, PagesScrollAndLinksFollowNames) {
     win::POINT link{};
     ASSERT_TRUE(LinkCentre(c.href, link));
     x11::Click(window->hWnd(), link);
-    EXPECT_TRUE(x11::WaitUntil(3000,
+    EXPECT_TRUE(x11::WaitUntil(20000,
                                [&] {
                                  x11::Settle();
                                  return window->Page() == c.page && ScrollY() > 0;
@@ -208,7 +209,7 @@ TEST_F(HelpOnDisplay, AfterHelpFromAModalDialogTheKeysGoToTheDialogAgain) {
     const std::shared_ptr<help::HelpWindow> window = help::HelpWindow::Instance();
     helpShown = x11::SettleUntil([&] { return window->IsLoaded() && x11::FocusWindow() == window->hWnd(); });
     x11::RequestClose(window->hWnd());
-    dialogFocused = x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); }, 5000);
+    dialogFocused = x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); });
     // The keyboard is the dialog's: what is typed lands in its box.
     x11::TypeText("srv");
     x11::Settle();

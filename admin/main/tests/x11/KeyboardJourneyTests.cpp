@@ -108,8 +108,9 @@ TEST_F(KeyboardJourney, LogInAddAUserAndGoOnTypingAfterAnErrorBoxInTheDialog) {
   ShowDockedForm(frmUser::Default());
   x11::Settle();
   const gdi::RECT tool = main->Dock()->ToolRect("User", "AddUser");
-  x11::Click(main->hWnd(), win::POINT{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2});
-  x11::Settle();
+  EXPECT_TRUE(x11::ClickAndWait(main->hWnd(), win::POINT{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2},
+                                [&] { return !login.empty(); }))
+      << "the click on Add User did not take";
 
   EXPECT_EQ(login, "journey-new");
   EXPECT_EQ(sqltest::Scalar(db(), "SELECT count(*) FROM Benutzer WHERE WinUsr = 'journey-new'"), "1");

@@ -29,7 +29,9 @@ TEST(QVAdminOnDisplay, IdleAtItsStartAndEndsWhenTheServerGoesAway) {
                                 {"QV_REGISTRY_DIR=" + registry.string()});
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(program.Pid(), display.Name()) != 0; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // Once what follows the first window (the login dialog) is drawn, which
+  // takes a while on a loaded machine, the program waits for the user.
+  x11::WaitUntil(20000, [&] { return program.CpuMsOver(500) < 25; });
   EXPECT_LT(program.CpuMsOver(2000), 100);
 
   display.Kill();

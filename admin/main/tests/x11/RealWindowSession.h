@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,15 +64,19 @@ class RealWindowSession : public sqltest::QVaultTest {
     sqltest::QVaultTest::TearDown();
   }
 
-  // Clicks a tool of a command bar of the main window, as a user does.
-  static void ClickTool(const char* bar, const char* key) {
+  // Clicks a tool of a command bar of the main window, as a user does, and
+  // waits until `took` says that the click took.
+  static bool ClickTool(const char* bar, const char* key, const std::function<bool()>& took) {
     const std::shared_ptr<forms::DockStudio> dock = frmMDI::Default()->Dock();
     const gdi::RECT tool = dock->ToolRect(bar, key);
-    win::POINT point{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2};
-    win::ClientToScreen(dock->hWnd(), &point);
+    return ClickInMain(dock->hWnd(), win::POINT{(tool.left + tool.right) / 2, (tool.top + tool.bottom) / 2}, took);
+  }
+  // Clicks a point of a window inside the main window and waits until
+  // `took` says that the click took.
+  static bool ClickInMain(win::HWND hWnd, win::POINT point, const std::function<bool()>& took) {
+    win::ClientToScreen(hWnd, &point);
     win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
-    win::x11test::Click(frmMDI::Default()->hWnd(), point);
-    win::x11test::Settle();
+    return win::x11test::ClickAndWait(frmMDI::Default()->hWnd(), point, took);
   }
 
   std::filesystem::path registry;

@@ -58,10 +58,11 @@ class ByHand : public test::RealWindowSession {
     Main();
     return x11::SettleUntil([&] { return x11::IsShown(frmMDI::Default()->hWnd()); }) && !CurrentUserID.empty();
   }
-  void ClickTool(const char* bar, const char* tool) {
+  // Where a tool of a command bar shows, in the main window's client area.
+  static win::POINT ToolPoint(const char* bar, const char* tool) {
     auto dock = frmMDI::Default()->Dock();
     const gdi::RECT r = dock->ToolRect(bar, tool);
-    x11::Click(frmMDI::Default()->hWnd(), InMainWindow(dock->hWnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    return InMainWindow(dock->hWnd(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
 };
 
@@ -75,18 +76,19 @@ TEST_F(ByHand, TabThenEnterInTheDeleteConfirmationPressesTheButtonThatShowsTheMa
   x11::Settle();
   // The active users, then the user's row.
   auto tree = view->treDB();
-  x11::Click(frmMDI::Default()->hWnd(), InMainWindow(tree->hWnd(), CentreOf(tree->TextRect(tree->Node(2).get())).x,
-                                                     CentreOf(tree->TextRect(tree->Node(2).get())).y));
-  x11::Settle();
   auto users = view->rctUser();
   int32_t row = -1;
-  for (int32_t r = 0; r < users->RowCount(); ++r) {
-    if (users->RowRecord(r)->Item(1).Caption() == "keys-victim") row = r;
-  }
-  ASSERT_GE(row, 0);
+  const win::POINT node = CentreOf(tree->TextRect(tree->Node(2).get()));
+  ASSERT_TRUE(x11::ClickAndWait(frmMDI::Default()->hWnd(), InMainWindow(tree->hWnd(), node.x, node.y), [&] {
+    for (int32_t r = 0; r < users->RowCount(); ++r) {
+      if (users->RowRecord(r)->Item(1).Caption() == "keys-victim") row = r;
+    }
+    return row >= 0;
+  })) << "the active users do not list the user";
   const win::POINT rowCentre = CentreOf(users->RowRect(row));
-  x11::Click(frmMDI::Default()->hWnd(), InMainWindow(users->hWnd(), rowCentre.x, rowCentre.y));
-  x11::Settle();
+  ASSERT_TRUE(x11::ClickAndWait(frmMDI::Default()->hWnd(), InMainWindow(users->hWnd(), rowCentre.x, rowCentre.y), [&] {
+    return users->RowSelected(row);
+  })) << "the click on the user's row did not take";
 
   bool boxShown = false;
   forms::Responders::Push([&](const forms::ModalRequest& r) {
@@ -102,15 +104,13 @@ TEST_F(ByHand, TabThenEnterInTheDeleteConfirmationPressesTheButtonThatShowsTheMa
     // The screen shows the mark on Yes, as Enter will press it.
     EXPECT_LE(forms::test::CompareShownWithRender(*box, "qvadmin-delete-confirmation-yes"), 2);
     x11::TypeText("\r");
-    if (!x11::SettleUntil([&] { return !box->IsLoaded(); }, 3000)) {
+    if (!x11::SettleUntil([&] { return !box->IsLoaded(); })) {
       ADD_FAILURE() << "Enter did not close the box";
       box->Unload();
     }
     return 0;
   });
-  ClickTool("User", "Delete");
-  EXPECT_TRUE(x11::SettleUntil([&] { return boxShown; }, 5000));
-  x11::Settle();
+  EXPECT_TRUE(x11::ClickAndWait(frmMDI::Default()->hWnd(), ToolPoint("User", "Delete"), [&] { return boxShown; }));
   EXPECT_EQ(sqltest::Scalar(db(), "SELECT count(*) FROM Benutzer WHERE WinUsr = 'keys-victim'"), "0");
   EXPECT_EQ(unexpected, "");
 }
@@ -124,9 +124,11 @@ TEST_F(ByHand, ADoubleClickOnBackShowsTheStartPageAndStaysConnected) {
   // The start page's tool bar puts a command that needs the connection
   // where "Back" was; the second click of the double click must not be it.
   // Both clicks reach the server at once, as a quick hand's do.
-  ClickTool("User", "Go2Start");
-  ClickTool("User", "Go2Start");
-  x11::Settle();
+  const win::POINT back = ToolPoint("User", "Go2Start");
+  x11::Click(frmMDI::Default()->hWnd(), back);
+  x11::Click(frmMDI::Default()->hWnd(), back);
+  // Both clicks have reached the program once the pointer's next move has.
+  ASSERT_TRUE(x11::MovePointerAndWait(frmMDI::Default()->hWnd(), win::POINT{back.x + 1, back.y}));
   EXPECT_EQ(MainConnection().State(), ado::adStateOpen);
   EXPECT_EQ(ActiveDockedForm(), frmStart::Default());
   EXPECT_EQ(unexpected, "");

@@ -102,27 +102,28 @@ TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {
 
   // Check for Online Updates: the assistant shows, and is closed as its
   // window manager's close does.
-  ClickTool("Start", "AutoUpdate");
   pid_t assistant = 0;
-  ASSERT_TRUE(x11::SettleUntil([&] { return (assistant = UpdateAssistantChild()) != 0; })) << unexpected;
+  ASSERT_TRUE(ClickTool("Start", "AutoUpdate", [&] { return (assistant = UpdateAssistantChild()) != 0; }))
+      << unexpected;
   // Its windows take the focus (the window manager frames them, so they
   // are found by their titles, not by their process): each is closed as
   // the window manager's Alt+F4 does; what is left of the assistant after
-  // a few seconds is ended as a session's end would end it.
+  // 20 s is ended as a session's end would end it.
   const std::string mainTitle = x11::TitleOf(x11::FocusedXWindow());
   int closed = 0;
-  const bool ended = x11::SettleUntil(
-      [&] {
-        if (::kill(assistant, 0) != 0 || ::waitpid(assistant, nullptr, WNOHANG) == assistant) return true;
-        const std::string title = x11::TitleOf(x11::FocusedXWindow());
-        if (!title.empty() && title != mainTitle && closed < 10) {
-          ++closed;
-          x11::TapKeyWith(XK_Alt_L, XK_F4);
-          ::usleep(300000);
-        }
-        return false;
-      },
-      5000);
+  unsigned long lastClosed = 0;
+  const bool ended = x11::SettleUntil([&] {
+    if (::kill(assistant, 0) != 0 || ::waitpid(assistant, nullptr, WNOHANG) == assistant) return true;
+    // Each of its windows once, when it has the focus.
+    const unsigned long focused = x11::FocusedXWindow();
+    const std::string title = x11::TitleOf(focused);
+    if (!title.empty() && title != mainTitle && focused != lastClosed && closed < 10) {
+      ++closed;
+      lastClosed = focused;
+      x11::TapKeyWith(XK_Alt_L, XK_F4);
+    }
+    return false;
+  });
   EXPECT_GT(closed, 0);
   if (!ended) {
     ::kill(assistant, SIGTERM);

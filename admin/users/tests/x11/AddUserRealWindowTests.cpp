@@ -119,9 +119,8 @@ TEST_F(AddUserInRealWindows, TheDialogStaysOnTheScreenAndActiveOverTheMainWindow
     x11::SettleUntil([] { return false; }, 400);
     EXPECT_TRUE(x11::IsShown(dialog.hWnd()));
     EXPECT_TRUE(x11::IsShown(main));
-    x11::Click(main, win::POINT{400, 300});
-    x11::SettleUntil([] { return false; }, 400);
-    EXPECT_EQ(x11::FocusWindow(), dialog.hWnd());
+    EXPECT_TRUE(x11::ClickAndSettle(main, win::POINT{400, 300})) << "the click never reached the program";
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == dialog.hWnd(); }));
     dialog.Unload();
   });
   view->Call("AddUser");

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,13 +63,15 @@ class KeysInRealWindows : public test::UsersTest {
   static bool Focused(const forms::Form& form) {
     return x11::SettleUntil([&] { return x11::FocusWindow() == form.hWnd(); });
   }
-  static void ClickTool(const char* bar, const char* tool) {
+  // Clicks a tool of the main window's command bar and waits (at most
+  // `ms`) until `took` says that the click took.
+  static bool ClickTool(const char* bar, const char* tool, const std::function<bool()>& took, int ms) {
     auto dock = frmMDI::Default()->Dock();
     const gdi::RECT r = dock->ToolRect(bar, tool);
     win::POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     win::ClientToScreen(dock->hWnd(), &point);
     win::ScreenToClient(frmMDI::Default()->hWnd(), &point);
-    x11::Click(frmMDI::Default()->hWnd(), point);
+    return x11::ClickAndWait(frmMDI::Default()->hWnd(), point, took, ms);
   }
 };
 
@@ -116,11 +119,12 @@ TEST_F(KeysInRealWindows, EveryTabStopOfTheUserDialogShowsTheFocusMark) {
   });
   // The window manager started for this test may still be taking the main
   // window over (framing and placing it) when the first click comes: a
-  // click that opened nothing is made again.
-  for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+  // click that opened nothing within 10 s (held by the window manager for
+  // no longer than that, on a loaded machine too) is made again.
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
     x11::SettleUntil([] { return x11::FrameExtents(frmMDI::Default()->hWnd()).top > 0; });
-    ClickTool("User", "AddUser");
-    x11::Settle();
+    ClickTool(
+        "User", "AddUser", [&] { return opened; }, 10000);
   }
   EXPECT_GE(visited.size(), 8u);
   ASSERT_FALSE(visited.empty());
@@ -140,8 +144,10 @@ TEST_F(KeysInRealWindows, AddDisabledByItsOwnMovePassesTheFocusOn) {
     EXPECT_TRUE(Focused(dialog));
     auto tabs = dialog.Get<forms::TabControl>("tabEdit");
     const gdi::RECT page = tabs->TabRect(1);
-    x11::Click(dialog.hWnd(), InForm(dialog, *tabs, (page.left + page.right) / 2, (page.top + page.bottom) / 2));
-    x11::Settle();
+    EXPECT_TRUE(x11::ClickAndWait(dialog.hWnd(),
+                                  InForm(dialog, *tabs, (page.left + page.right) / 2, (page.top + page.bottom) / 2),
+                                  [&] { return tabs->SelectedItem() == 1; }))
+        << "the click on the tab did not take";
     auto available = dialog.Get<forms::ReportControl>("rctUsr", 0);
     int32_t row = -1;
     for (int32_t r = 0; r < available->RowCount(); ++r) {
@@ -198,7 +204,7 @@ TEST_F(KeysInRealWindows, EnterOnTheWizardsLastStepFinishes) {
     x11::TypeText("\r");
     x11::Settle();
     x11::TypeText("\r");
-    if (!x11::SettleUntil([&] { return !wizard.IsLoaded(); }, 5000)) {
+    if (!x11::SettleUntil([&] { return !wizard.IsLoaded(); })) {
       ADD_FAILURE() << "the wizard is still open";
       wizard.Unload();
     }

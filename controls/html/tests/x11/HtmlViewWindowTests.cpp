@@ -122,9 +122,9 @@ TEST_F(HtmlViewWindow, AWrappedLinkAndAJumpToTheTopUnderThePointer) {
   ASSERT_TRUE(WordInForm(*html, *form, "wrapfifth", last));
   ASSERT_GT(last.y, first.y);  // the link wraps
   x11::MovePointer(form->hWnd(), last);
-  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors()[0]; }, 5000));
+  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors()[0]; }));
   x11::Click(form->hWnd(), last);
-  EXPECT_TRUE(x11::SettleUntil([&] { return !clicks.empty(); }, 5000));
+  EXPECT_TRUE(x11::SettleUntil([&] { return !clicks.empty(); }));
   EXPECT_EQ(clicks, std::vector<std::string>{"sec3.html"});
 
   // At the page's end "#" takes the view to the top; the link that moved
@@ -135,9 +135,9 @@ TEST_F(HtmlViewWindow, AWrappedLinkAndAJumpToTheTopUnderThePointer) {
   win::POINT top{};
   ASSERT_TRUE(WordInForm(*html, *form, "Top", top));
   x11::MovePointer(form->hWnd(), top);
-  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors().back(); }, 5000));
+  ASSERT_TRUE(x11::SettleUntil([&] { return html->HoverAnchor() == html->Anchors().back(); }));
   x11::Click(form->hWnd(), top);
-  EXPECT_TRUE(x11::SettleUntil([&] { return html->ScrollY() == 0; }, 5000));
+  EXPECT_TRUE(x11::SettleUntil([&] { return html->ScrollY() == 0; }));
   EXPECT_EQ(html->HoverAnchor(), 0);
   EXPECT_EQ(clicks.size(), 1u);
 }

@@ -227,7 +227,7 @@ TEST_F(MsgBoxWindow, EveryBoxTakesEnterEscapeAndTab) {
     test::Answer([&](frmMsgBoxIe& window) {
       EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == window.hWnd(); })) << c.what;
       x11::TypeText(c.keys);
-      if (!x11::SettleUntil([&] { return !window.IsLoaded(); }, 2000)) {
+      if (!x11::SettleUntil([&] { return !window.IsLoaded(); })) {
         ADD_FAILURE() << c.what << ": the box is still open";
         MessageState().Result = 0;
         window.Unload();

@@ -161,8 +161,9 @@ TEST_F(FocusMark, CtrlZUndoesTypingAndALongValueShowsItsStart) {
   name->SetText("Langer Gruppenname Langer Gruppenname Langer Gruppenname");
   x11::Settle();
   EXPECT_LE(forms::test::CompareShownWithRender(*form, "forms-real-long-value"), 2);
-  x11::Click(form->hWnd(), win::POINT{gdi::TwipsToPixelsX(name->Left()) + 5, forms::test::CentreOf(*name).y});
-  x11::Settle();
+  ASSERT_TRUE(x11::ClickAndSettle(form->hWnd(),
+                                  win::POINT{gdi::TwipsToPixelsX(name->Left()) + 5, forms::test::CentreOf(*name).y}))
+      << "the click never reached the program";
   EXPECT_EQ(name->SelStart(), 0) << "the click at the box's left edge lands inside the text";
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/Form.h"
@@ -74,8 +76,21 @@ TEST_F(WindowManagerFrame, TheTitleRoomHoldsTheWholeTitleInTheWindowManagersTitl
   ShowFramed(*form);
   const auto sizeTo = [&](int clientWidth) {
     form->SetWidth(form->Width() - form->ScaleWidth() + clientWidth * 15);
-    // The window manager frames and draws the window anew in its own time.
-    x11::SettleUntil([] { return false; }, 400);
+    // The window manager frames and draws the window anew in its own time:
+    // the server has the new width, and the title bar shows the same twice,
+    // 150 ms apart.
+    std::vector<uint32_t> last;
+    EXPECT_TRUE(x11::SettleUntil([&] {
+      const win::RECT shown = x11::ServerRect(form->hWnd());
+      if (shown.right - shown.left != clientWidth) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      int height = 0;
+      std::vector<uint32_t> bar = TitleBar(*form, x11::FrameExtents(form->hWnd()).left + clientWidth, height);
+      const bool still = bar == last;
+      last = std::move(bar);
+      return still;
+    })) << "the window manager never showed the window "
+        << clientWidth << " pixels wide";
   };
   const char* titles[] = {" The data record of the user could not be saved.", " Confirmation for deletion is required.",
                           " Update-Assistent, Fehler: 0", " Quorvelle :: Database Wizard"};

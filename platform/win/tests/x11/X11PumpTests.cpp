@@ -1,7 +1,7 @@
 // The pump and the message loop on a private X server: DoEvents handles a
 // click that arrives while it runs, a window that invalidates itself while
-// it paints lets the loop wait, and a window that another client destroys
-// counts as closed.
+// it paints lets the loop wait, a peek that handled input says so, and a
+// window that another client destroys counts as closed.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -124,6 +124,23 @@ TEST(X11Pump, DoEventsHandlesAClickThatArrivesWhileItRuns) {
   DoEvents();
   EXPECT_EQ(Received(), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   DestroyWindow(busy);
+  DestroyWindow(target);
+}
+
+// A modal loop peeks before it waits: a click that arrived meanwhile (and
+// closed its form, say) is handled by the peek and told as WM_NULL, so that
+// the loop looks again instead of waiting for a message that never comes.
+TEST(X11Pump, APeekThatHandledInputSaysSo) {
+  HWND target = Shown("PeekTarget", &RecordingProc, 400);
+  Received().clear();
+  const POINT origin = x11::ServerOrigin(target);
+  x11::ClickAtScreen(POINT{origin.x + 20, origin.y + 20});
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, kNoWindow, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_NULL);
+  EXPECT_EQ(Received(), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  // Nothing further: the peek finds nothing.
+  EXPECT_FALSE(PeekMessageA(&msg, kNoWindow, 0, 0, PM_REMOVE));
   DestroyWindow(target);
 }
 
