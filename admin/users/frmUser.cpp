@@ -200,7 +200,10 @@ void frmUser::WriteUserInfo(int32_t node) {
 }
 
 void frmUser::WriteGroupInfo() {
-  Get<forms::Label>("lblGrpInfo")->SetCaption("There are " + FormatCount(rctGrp()->RecordCount()) + " user groups.");
+  const int32_t count = rctGrp()->RecordCount();
+  Get<forms::Label>("lblGrpInfo")
+      ->SetCaption(count == 1 ? std::string("There is 1 user group.")
+                              : "There are " + FormatCount(count) + " user groups.");
 }
 
 void frmUser::FillRepUser(const std::string& ID) {
