@@ -331,6 +331,13 @@ void frmUpdates::hovAktion_Click(int16_t Index) {
         ClearStatusList();
         UpdateSuche();
         break;
+      case 3:
+        // The questions and answers are a page of the server, as the news
+        // and the history are.
+        ShowFileAnimation(true);
+        Navigate(server + "idxFAQ.htm");
+        EnableCheckLink();
+        break;
       case 4:
         Navigate(page + "updbeachten");
         break;

@@ -1,5 +1,6 @@
 #include "core/AccessTriple.h"
 
+#include "ado/ConnectionProperties.h"
 #include "core/CoreMessage.h"
 #include "core/ScrambleKeys.h"
 #include "core/Scrambler.h"
@@ -12,6 +13,8 @@ namespace qvadmin {
 namespace {
 
 constexpr size_t kMostPortZeros = 32;
+// The port a client looks on when the server is named without one.
+constexpr const char* kUsualPort = "5432";
 
 bool BreaksWhenScrambled(const std::string& triple) {
   return ScrambleText(triple, kPasswordKey).find_first_of("\r\n") != std::string::npos;
@@ -21,20 +24,27 @@ bool BreaksWhenScrambled(const std::string& triple) {
 
 std::string AccessTriple(const std::string& server, const std::string& user, const std::string& password) {
   const std::string rest = "|" + user + "|" + password;
-  if (server.empty() || server.front() != '/') return server + rest;
-  // A socket folder reaches the server from this computer only: the
-  // clients name this computer, with the port of the spelling. The port
-  // may be written with leading zeros (the same port), and is, as far as
-  // needed to keep the scrambled line free of line breaks.
-  const std::string computer = rt::RTrim(CutAtNull(shell::GetComputerNameA()));
+  if (server.empty()) return rest;
+  const bool socket = server.front() == '/';
   const size_t comma = server.rfind(',');
-  if (comma == std::string::npos) return computer + rest;
-  const std::string port = rt::Trim(server.substr(comma + 1));
+  // A spelling with its port names the server as the clients can name it,
+  // unless it is a socket folder.
+  if (!socket && comma != std::string::npos) return server + rest;
+  // A socket folder reaches the server from this computer only: the
+  // clients name this computer. A spelling without a port reached the
+  // server on the default one, which the clients must be told unless it is
+  // the server's usual port.
+  const std::string name = socket ? rt::RTrim(CutAtNull(shell::GetComputerNameA())) : server;
+  std::string port = comma == std::string::npos ? std::string() : rt::Trim(server.substr(comma + 1));
+  if (port.empty() && ado::DefaultServerPort() != kUsualPort) port = ado::DefaultServerPort();
+  if (port.empty()) return name + rest;
+  // The port may be written with leading zeros (the same port), and is, as
+  // far as needed to keep the scrambled line free of line breaks.
   for (size_t zeros = 0; zeros < kMostPortZeros; ++zeros) {
-    const std::string triple = computer + "," + std::string(zeros, '0') + port + rest;
+    const std::string triple = name + "," + std::string(zeros, '0') + port + rest;
     if (!BreaksWhenScrambled(triple)) return triple;
   }
-  return computer + "," + port + rest;
+  return name + "," + port + rest;
 }
 
 bool CheckAccessLine(const std::string& triple, const std::string& lead, const std::string& title) {

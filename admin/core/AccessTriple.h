@@ -9,11 +9,13 @@
 namespace qvadmin {
 
 // The access triple of `server`, `user` and `password`. The server is named
-// as the clients name it: a socket folder (a spelling that begins with
+// as the clients can reach it: a socket folder (a spelling that begins with
 // "/", with or without ",PORT") reaches the server from this computer only,
-// so the clients get this computer's name with the port of the spelling
-// (written with as many leading zeros as keep the scrambled line free of
-// line breaks); any other spelling as it is.
+// so the clients get this computer's name with the port of the spelling;
+// a spelling without a port gets the port it was reached on when that is
+// not the usual 5432 (a private server on PGPORT); a port added is written
+// with as many leading zeros as keep the scrambled line free of line
+// breaks. Any other spelling is kept as it is.
 std::string AccessTriple(const std::string& server, const std::string& user, const std::string& password);
 
 // Whether `triple` can be the clients' access line: its characters survive

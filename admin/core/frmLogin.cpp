@@ -49,6 +49,10 @@ frmLogin::frmLogin() : forms::Form("frmLogin") {
   OnControlEvent("cboServer", "Change", [this](int16_t, com::Args&) { ServerChanged(); });
   OnControlEvent("cboServer", "Click", [this](int16_t, com::Args&) { ServerChanged(); });
   OnControlEvent("optAuth", "Click", [this](int16_t index, com::Args&) { AuthClicked(index, true); });
+  // Login is the default button, so Enter presses it; only in the user
+  // box Enter moves on to the password box instead.
+  OnControlEvent("txtUID", "GotFocus", [this](int16_t, com::Args&) { Control("cmdLogin")->Let("Default", false); });
+  OnControlEvent("txtUID", "LostFocus", [this](int16_t, com::Args&) { Control("cmdLogin")->Let("Default", true); });
   OnControlEvent("txtUID", "KeyPress", [this](int16_t, com::Args& args) {
     if (args[0].ToLong() != kEnter) return;
     args[0] = int16_t{0};

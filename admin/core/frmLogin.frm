@@ -98,6 +98,7 @@ Begin Form frmLogin
    End
    Begin XtremeSuiteControls.PushButton cmdLogin
       Caption = "&Login"
+      Default = True
       Left = 5040
       Top = 210
       Width = 1320

@@ -1,6 +1,7 @@
 #include "users/frmUser.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/AdminForms.h"
 #include "core/AppStyle.h"
@@ -19,6 +20,7 @@
 #include "users/ViewHelpers.h"
 #include "users/frmGrpEdit.h"
 #include "users/frmUserEdit.h"
+#include "win/InputRouting.h"
 
 namespace qvadmin {
 
@@ -72,6 +74,27 @@ frmUser::frmUser()
   for (const char* list : {"rctUser", "rctGrp"}) {
     OnControlEvent(list, "RowDblClick", [this](int16_t, com::Args&) {
       if (MainConnectionOpen()) Eigenschaften();
+    });
+  }
+  // The keyboard does what the mouse and the tool bar do: Enter on a
+  // selected row opens its properties, Insert adds a user (in the user
+  // list) or a group (in the group list).
+  for (const char* list : {"rctUser", "rctGrp"}) {
+    const bool groups = std::string_view(list) == "rctGrp";
+    OnControlEvent(list, "KeyDown", [this, groups](int16_t, com::Args& args) {
+      const auto key = static_cast<uint32_t>(args[0].ToInteger());
+      if (com::OptionalArg(args, 1).ToInteger() != 0 || !MainConnectionOpen()) return;
+      if (key == win::VK_RETURN && !(groups ? rctGrp() : rctUser())->SelectedRows().empty()) {
+        args[0] = int16_t{0};
+        Eigenschaften();
+      } else if (key == win::VK_INSERT) {
+        args[0] = int16_t{0};
+        if (groups) {
+          AddGrp();
+        } else {
+          AddUser();
+        }
+      }
     });
   }
   OnControlEvent("rctUser", "SelectionChanged",
@@ -177,7 +200,10 @@ void frmUser::WriteUserInfo(int32_t node) {
 }
 
 void frmUser::WriteGroupInfo() {
-  Get<forms::Label>("lblGrpInfo")->SetCaption("There are " + FormatCount(rctGrp()->RecordCount()) + " user groups.");
+  const int32_t count = rctGrp()->RecordCount();
+  Get<forms::Label>("lblGrpInfo")
+      ->SetCaption(count == 1 ? std::string("There is 1 user group.")
+                              : "There are " + FormatCount(count) + " user groups.");
 }
 
 void frmUser::FillRepUser(const std::string& ID) {

@@ -130,4 +130,10 @@ std::string ServerDatabaseName(const std::string& name) {
   return Lower(name) == "master" ? "postgres" : name;
 }
 
+std::string DefaultServerPort() {
+  const char* port = std::getenv("PGPORT");
+  const std::string set = port ? Trim(port) : std::string();
+  return set.empty() ? "5432" : set;
+}
+
 }  // namespace ado

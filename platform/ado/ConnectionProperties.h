@@ -50,4 +50,8 @@ class ConnectionProperties {
 // "master" names the server's maintenance database.
 std::string ServerDatabaseName(const std::string& name);
 
+// The port that a "Data Source" without one connects to: PGPORT when it is
+// set, else the server's default 5432.
+std::string DefaultServerPort();
+
 }  // namespace ado

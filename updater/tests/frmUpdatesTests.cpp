@@ -131,21 +131,27 @@ TEST_F(frmUpdatesTest, EnglishCaptionsAndTheLinkMenu) {
       std::filesystem::copy_file(page.path(), ProgramDir() + "/res/" + page.path().filename().string());
     }
   }
+  server.Serve(std::string(kPages) + "idxFAQ.htm", "<HTML><BODY><P>Questions and answers</P></BODY></HTML>");
   Start("UpdPro");
   EXPECT_EQ(form->Control("hovAktion", 2)->Get("Caption").ToString(), "Available Updates");
   EXPECT_EQ(form->Control("fraHead")->Get("Caption").ToString(), "Online Update Assistant     ");
   EXPECT_TRUE(Shown("picLogoUS"));
   EXPECT_FALSE(Shown("picLogo"));
 
-  // A link stays disabled until its page has loaded; "FAQs" loads none.
+  // A link stays disabled until its page has loaded: a local page, and
+  // the server's page of questions and answers for "FAQs".
   form->hovAktion_Click(4);
   EXPECT_FALSE(form->Control("hovAktion", 4)->Enabled());
   win::DoEvents();
   EXPECT_EQ(Location(), "file://" + ProgramDir() + "/res/zupdbeachten");
   EXPECT_TRUE(form->Control("hovAktion", 4)->Enabled());
   form->hovAktion_Click(3);
-  win::DoEvents();
   EXPECT_FALSE(form->Control("hovAktion", 3)->Enabled());
+  win::DoEvents();
+  EXPECT_EQ(Location(), "http://update.quorvelle.org/v4/pages/idxFAQ.htm");
+  EXPECT_NE(form->brw()->DocumentHTML().find("Questions and answers"), std::string::npos);
+  EXPECT_TRUE(form->Control("hovAktion", 3)->Enabled());
+  EXPECT_EQ(server.CountRequests("GET", std::string(kPages) + "idxFAQ.htm"), 1u);
   form->cmdClose_Click();
 }
 

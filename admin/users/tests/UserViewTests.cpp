@@ -3,6 +3,7 @@
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
 #include "forms/CheckBox.h"
+#include "forms/Label.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/docking/DockStudio.h"
 #include "runtime/Date.h"
@@ -186,6 +187,18 @@ TEST_F(UserView, NewGroupWithMembersStoresNullForABlankDescription) {
   ASSERT_FALSE(id.IsNull());
   EXPECT_TRUE(Scalar("SELECT GInf FROM Gruppen WHERE ID=?", {id}).IsNull());
   EXPECT_EQ(Count("SELECT count(*) FROM Benutzer_Gruppen WHERE GrpID=? AND UserID=?", {id, rt::Variant(user)}), 1);
+}
+
+TEST_F(UserView, TheGroupInfoLineSpeaksOfOneGroupOrOfMany) {
+  auto view = Open();
+  view->treDB()->SetSelectedItem(view->treDB()->Node(4).get());
+  view->Aktualisieren();
+  auto info = view->Get<forms::Label>("lblGrpInfo");
+  ASSERT_EQ(Count("SELECT count(*) FROM Gruppen"), 1);
+  EXPECT_EQ(info->Caption(), "There is 1 user group.");
+  test::AddGroupRow("Second");
+  view->FillRepGrp("");
+  EXPECT_EQ(info->Caption(), "There are 2 user groups.");
 }
 
 TEST_F(UserView, TheMainWindowsToolsReachTheDockedView) {

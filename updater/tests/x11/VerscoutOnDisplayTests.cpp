@@ -495,6 +495,8 @@ class VerscoutPages : public VerscoutOnSlowServer {
   VerscoutPages() {
     server.Serve(std::string(kPages) + "idxNews.htm", LongNewsPage());
     server.Serve(std::string(kPages) + "idxHistory.htm", "<HTML><BODY><P>Version 1234</P></BODY></HTML>");
+    server.Serve(std::string(kPages) + "idxFAQ.htm",
+                 "<HTML><BODY><H2>Fragen &amp; Antworten</H2><P>Wie oft sucht der Assistent?</P></BODY></HTML>");
     for (const char* page : {"updbeachten", "updkontakt"}) {
       std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/updater/res/" + page, ProgramDir() + "/res/" + page,
                                  std::filesystem::copy_options::overwrite_existing);
@@ -528,6 +530,26 @@ TEST_F(VerscoutPages, TheWheelOverEveryPageIsTaken) {
     ASSERT_TRUE(Wheel(*program, shown, -1)) << "the wheel ended the program";
     ASSERT_TRUE(Wheel(*program, shown, 1)) << "the wheel ended the program";
   }
+  CloseEndsTheProgramAtOnce(*program, shown);
+}
+
+// "Fragen & Antworten" fetches its page from the server and shows it, and
+// the link stays usable: a second click fetches the page again.
+TEST_F(VerscoutPages, FragenUndAntwortenShowsItsPageAndStaysUsable) {
+  std::unique_ptr<x11::ProgramOnDisplay> program;
+  ShownWindow shown;
+  ASSERT_TRUE(Show(program, shown));
+  const win::RECT area = shown.OnScreen(PageArea());
+  const std::vector<uint32_t> welcome = x11::ScreenPixels(area);
+  const std::string faq = std::string(kPages) + "idxFAQ.htm";
+  x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 3)));
+  ASSERT_TRUE(RequestSeen("GET", faq)) << "the link made no request";
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::ScreenPixels(area) != welcome; })) << "the page never showed";
+  ASSERT_TRUE(WaitForStillScreen(shown.Whole()));
+  SaveScreen(shown.Whole(), "faq");
+  x11::ClickAtScreen(shown.Centre(DesignRect("hovAktion", 3)));
+  EXPECT_TRUE(x11::WaitUntil(20000, [&] { return server.CountRequests("GET", faq) >= 2; }))
+      << "the link did not take a second click";
   CloseEndsTheProgramAtOnce(*program, shown);
 }
 

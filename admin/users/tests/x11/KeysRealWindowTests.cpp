@@ -23,6 +23,7 @@
 #include "users/frmUser.h"
 #include "users/frmUserEdit.h"
 #include "users/wizNewDB.h"
+#include "win/Menu.h"
 #include "win/Window.h"
 #include "win/X11Testing.h"
 
@@ -178,6 +179,77 @@ TEST_F(KeysInRealWindows, AddDisabledByItsOwnMovePassesTheFocusOn) {
   EXPECT_FALSE(addEnabled);
   EXPECT_NE(after, "cmdMove(0)");
   EXPECT_NE(after, "");
+}
+
+// The user and group lists by keyboard alone: the tree chooses the list,
+// Tab reaches it, the arrow keys choose a row; Enter opens that row's
+// properties, as a double click does, and Insert adds a user or a group,
+// as the tool bar's Add does.
+TEST_F(KeysInRealWindows, EnterOpensTheChosenRowAndInsertAddsInBothLists) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  test::AddUserRow("keys-enter", "Enter Me");
+  test::AddGroupRow("Keys Group");
+  auto view = frmUser::Default();
+  ShowDockedForm(view);
+  ASSERT_TRUE(x11::SettleUntil([] { return x11::IsShown(frmMDI::Default()->hWnd()); }));
+  struct Case {
+    unsigned long node;  // the key that chooses the tree's node
+    const char* list;
+    const char* row;  // the row chosen first by its first item, or none
+    unsigned long key;
+    const char* opened;  // the caption of the dialog the key opens
+  };
+  for (const Case& c : {Case{XK_Home, "rctUser", "keys-enter", XK_Return, "Properties \"keys-enter\""},
+                        Case{XK_Home, "rctUser", nullptr, XK_Insert, "Add User"},
+                        Case{XK_End, "rctGrp", "Keys Group", XK_Return, "Properties \"Keys Group\""},
+                        Case{XK_End, "rctGrp", nullptr, XK_Insert, "Add User Group"}}) {
+    SCOPED_TRACE(c.opened);
+    // The main window has the keyboard (the window manager started for
+    // this test may still be taking it over: it is asked again), and once
+    // it has (a closed dialog gives its control the focus back) the tree
+    // takes the focus.
+    ASSERT_TRUE(x11::SettleUntil([&] {
+      if (x11::FocusWindow() != frmMDI::Default()->hWnd()) {
+        win::SetForegroundWindow(frmMDI::Default()->hWnd());
+        return false;
+      }
+      if (qvadmin::Focused(*view) != "treDB") view->SetFocusTo(*view->treDB());
+      return qvadmin::Focused(*view) == "treDB";
+    }));
+    x11::TapKeySymbol(c.node);
+    auto list = view->Get<forms::ReportControl>(c.list);
+    ASSERT_TRUE(x11::SettleUntil([&] { return view->IsShown(*list); })) << "the node did not show the list";
+    for (int tabs = 0; tabs < 4 && qvadmin::Focused(*view) != c.list; ++tabs) {
+      const std::string from = qvadmin::Focused(*view);
+      x11::TapKeySymbol(XK_Tab);
+      x11::SettleUntil([&] { return qvadmin::Focused(*view) != from; });
+    }
+    ASSERT_EQ(qvadmin::Focused(*view), c.list) << "Tab did not reach the list";
+    if (c.row) {
+      int32_t row = -1;
+      for (int32_t r = 0; r < list->RowCount(); ++r) {
+        if (list->RowRecord(r)->Item(1).Caption() == c.row) row = r;
+      }
+      ASSERT_GE(row, 0);
+      x11::TapKeySymbol(XK_Home);
+      for (int32_t r = 0; r < row; ++r) x11::TapKeySymbol(XK_Down);
+      ASSERT_TRUE(x11::SettleUntil([&] { return list->SelectedRows() == std::vector<int32_t>{row}; }))
+          << "the keys did not choose the row";
+    }
+    std::string opened;
+    forms::Responders::Push([&](const forms::ModalRequest& r) {
+      if (!r.form) return 0;
+      opened = r.form->Caption();
+      r.form->Unload();
+      return 0;
+    });
+    x11::TapKeySymbol(c.key);
+    EXPECT_TRUE(x11::SettleUntil([&] { return !opened.empty(); })) << "the key opened nothing";
+    EXPECT_EQ(opened, c.opened);
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(KeysInRealWindows, EnterOnTheWizardsLastStepFinishes) {
