@@ -123,15 +123,20 @@ TEST_F(Placement, TheFirstDialogAfterTheUserDraggedItsOwnerOpensOnTheOwnersNewPl
   // A press the window manager took for a click rather than the start of
   // a move is tried again.
   for (int attempt = 0; attempt < 3 && !arrived(); ++attempt) {
+    // Each step is seen through by the window manager and the program
+    // before the next, as a hand's are: the pointer rests on the title
+    // bar, the press is taken, then the pointer moves.
     x11::MovePointerToScreen(grip);
+    x11::Settle();
     x11::PressButton(1, true);
-    // Each step reaches the server before the next, as a hand's do.
+    x11::Settle();
     for (int step = 1; step <= 10; ++step) {
       x11::MovePointerToScreen(win::POINT{grip.x - 15 * step, grip.y + 20 * step});
-      x11::ServerOrigin(owner->hWnd());
+      x11::Settle();
     }
     x11::WaitUntil(5000, arrived);
     x11::PressButton(1, false);
+    x11::Settle();
   }
   ASSERT_TRUE(arrived()) << "the window manager did not move the window: " << x11::ServerOrigin(owner->hWnd()).x << ","
                          << x11::ServerOrigin(owner->hWnd()).y << " from " << before.x << "," << before.y;
