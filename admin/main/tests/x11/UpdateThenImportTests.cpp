@@ -109,7 +109,9 @@ TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {
   // are found by their titles, not by their process): each is closed as
   // the window manager's Alt+F4 does; what is left of the assistant after
   // 20 s is ended as a session's end would end it.
-  const std::string mainTitle = x11::TitleOf(x11::FocusedXWindow());
+  // The main window is known by its caption: by the time the click took,
+  // the assistant's window may already have the focus.
+  const std::string mainTitle = main->Caption();
   int closed = 0;
   unsigned long lastClosed = 0;
   const bool ended = x11::SettleUntil([&] {
