@@ -1,11 +1,12 @@
 #include "shell/Processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <string_view>
 
 namespace shell {
@@ -14,9 +15,25 @@ namespace {
 
 constexpr std::string_view kDeleted = " (deleted)";
 
+// The contents of a file of /proc, "" when it cannot be read. Read with
+// read(2): a process that ends while it is read makes the read fail
+// (ESRCH), which a file stream would throw as an exception.
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return "";
+  std::string out;
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = ::read(file, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      if (n < 0) out.clear();
+      break;
+    }
+  }
+  ::close(file);
+  return out;
 }
 
 std::string ExecutableName(const std::string& procDir) {
