@@ -11,11 +11,19 @@ set(QV_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 # Test binaries are compiled without optimisation and with line tables only,
 # in every build type: the code under test keeps the build's own flags, and
 # the tests, most of the compile work, build in half the time. GoogleTest's
-# header, which every test file includes, is precompiled once a binary.
+# header, which every test file includes, is precompiled once for all of
+# them: the first test binary precompiles it, the others, compiled with the
+# same options, use its precompiled header.
 set(QV_TEST_OPTIONS -O0 -g1)
 function(qv_test_target name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS} ${QV_TEST_OPTIONS})
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  get_property(host GLOBAL PROPERTY QV_TEST_PCH_HOST)
+  if(host)
+    target_precompile_headers(${name} REUSE_FROM ${host})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY QV_TEST_PCH_HOST ${name})
+  endif()
 endfunction()
 
 # The *.cpp files below `dir`, split by whether they lie in a tests/ folder
@@ -111,11 +119,23 @@ function(qv_test_support target)
   add_dependencies(${target} qv_runtime_data)
 endfunction()
 
+# Tests that need the master database to themselves: each runs through
+# tools/tests/on-test-cluster on a database server that no other test uses
+# meanwhile, one of the clusters that tools/test lists for ctest as
+# resources of the type "pgcluster" (QVault exists once per server).
+set(QV_TEST_CLUSTER_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/tests/on-test-cluster)
+function(qv_on_own_test_cluster target)
+  # ctest puts this in front of the program of every test of the target,
+  # also of those that gtest_discover_tests registers.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_TEST_CLUSTER_LAUNCHER})
+endfunction()
+
 # Real-window tests: the *.cpp files of tests/x11/ folders below `dir`
 # form one more binary, <name>_x11, that runs on a private X server of its
 # own (see platform/win/X11Testing.h). It is registered with CTest as one
-# test labelled "x11", so one server serves all its tests.
-function(qv_real_window_tests name dir libs)
+# test labelled "x11", so one server serves all its tests. With
+# `database` true it runs on a database server of its own.
+function(qv_real_window_tests name dir libs database)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*.cpp")
   set(srcs "")
   foreach(f ${all})
@@ -143,18 +163,23 @@ function(qv_real_window_tests name dir libs)
   add_test(NAME ${name}_x11_192dpi COMMAND ${name}_x11 --gtest_filter=Resolution.*)
   set_tests_properties(${name}_x11_192dpi PROPERTIES LABELS x11 COST 500 ENVIRONMENT
                        "QV_BUILD_DIR=${PROJECT_BINARY_DIR};QV_TEST_DPI=192")
+  if(database)
+    qv_on_own_test_cluster(${name}_x11)
+    set_tests_properties(${name}_x11 ${name}_x11_192dpi PROPERTIES RESOURCE_GROUPS pgcluster:1)
+  endif()
 endfunction()
 
-# qv_tests(name LIBS a b ... [DIR dir] [RESOURCE_LOCK lock] [LABELS l])
+# qv_tests(name LIBS a b ... [DIR dir] [MASTER_DATABASE] [LABELS l])
 # One GoogleTest binary from DIR/tests/*.cpp (DIR defaults to the current
-# source folder), each test registered with CTest.
+# source folder), each test registered with CTest. MASTER_DATABASE: each
+# test (and the real-window binary) needs the master database to itself.
 function(qv_tests name)
-  cmake_parse_arguments(A "" "DIR" "LIBS;RESOURCE_LOCK;LABELS" ${ARGN})
+  cmake_parse_arguments(A "MASTER_DATABASE" "DIR" "LIBS;LABELS" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   qv_glob_split("${A_DIR}" unused srcs)
-  qv_real_window_tests(${name} "${A_DIR}" "${A_LIBS}")
+  qv_real_window_tests(${name} "${A_DIR}" "${A_LIBS}" ${A_MASTER_DATABASE})
   if(NOT srcs)
     return()
   endif()
@@ -172,8 +197,9 @@ function(qv_tests name)
   # ENVIRONMENT holds a single entry: the discovery script would split a list.
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(props ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  if(A_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK ${A_RESOURCE_LOCK})
+  if(A_MASTER_DATABASE)
+    qv_on_own_test_cluster(${name})
+    list(APPEND props RESOURCE_GROUPS pgcluster:1)
   endif()
   if(A_LABELS)
     list(APPEND props LABELS ${A_LABELS})

@@ -11,7 +11,6 @@ namespace verscout {
 namespace {
 
 constexpr int32_t errSubscriptOutOfRange = 9;
-constexpr int32_t errOverflow = 6;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void TextFile::CreateNew(int32_t lLineCount) {
 }
 
 int16_t TextFile::FoundPos() const {
-  if (m_foundPos > 32767) rt::Raise(errOverflow);
+  if (m_foundPos > 32767) rt::Raise(rt::errOverflow);
   return static_cast<int16_t>(m_foundPos);
 }
 

@@ -10,7 +10,6 @@ namespace verscout {
 
 namespace {
 
-constexpr int32_t errOverflow = 6;
 
 }  // namespace
 
@@ -145,7 +144,7 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
       },
       [&](const rt::Error& error) {
         DownloadFailed = true;
-        if (error.Number() == errOverflow) {
+        if (error.Number() == rt::errOverflow) {
           // A size beyond the 32-bit sizes of the download: told as what it is.
           const std::string line = Text("The update file is too big: more than 2,147,483,647 bytes.",
                                         "Die Update-Datei ist zu groß: mehr als 2.147.483.647 Bytes.");

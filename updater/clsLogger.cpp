@@ -20,7 +20,6 @@ namespace verscout {
 
 namespace {
 
-constexpr int32_t errOverflow = 6;
 constexpr int32_t errFileNotFound = 53;
 
 std::string Numbered(int32_t number) {
@@ -34,7 +33,7 @@ std::string Numbered(int32_t number) {
 clsLogger::~clsLogger() { StopLogging(); }
 
 void clsLogger::LogLevel(int32_t value) {
-  if (value < 0 || value > 255) rt::Raise(errOverflow);
+  if (value < 0 || value > 255) rt::Raise(rt::errOverflow);
   m_logLevel = static_cast<uint8_t>(value);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ado/Constants.h"
 #include "core/ConnectionLoss.h"
+#include "core/CoreMessage.h"
 #include "core/ProgramVersion.h"
 #include "core/ShowMsgEx.h"
 #include "main/frmMDI.h"
@@ -14,7 +15,6 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t vbCritical = 16;
 constexpr int32_t kInvalidFileCode = 321;
 constexpr const char* kSeeDetails = "Processing errors, for more information please see 'Details'";
 

@@ -12,11 +12,11 @@ namespace qvadmin {
 namespace {
 
 constexpr int kSize = 32;
-constexpr gdi::COLORREF kRed = 0x0000C8;
-constexpr gdi::COLORREF kDarkRed = 0x000080;
-constexpr gdi::COLORREF kWhite = 0xFFFFFF;
-constexpr gdi::COLORREF kGrey = 0x808080;
-constexpr gdi::COLORREF kLightGrey = 0xD8D8D8;
+constexpr gdi::COLORREF kIconRed = 0x0000C8;
+constexpr gdi::COLORREF kIconDarkRed = 0x000080;
+constexpr gdi::COLORREF kIconWhite = 0xFFFFFF;
+constexpr gdi::COLORREF kIconGrey = 0x808080;
+constexpr gdi::COLORREF kIconLightGrey = 0xD8D8D8;
 
 // Drawn this many times larger and shrunk with averaging: smooth edges.
 constexpr int kScale = 4;
@@ -63,19 +63,19 @@ void Cross(gdi::HDC hdc, int left, int top, int right, int bottom, gdi::COLORREF
 
 com::StdPicturePtr DrawMsgErrorPicture() {
   return DrawPicture([](gdi::HDC hdc) {
-    Shape(hdc, kDarkRed, kRed, 1, [hdc] { gdi::Ellipse(hdc, S(1), S(1), S(kSize - 1), S(kSize - 1)); });
-    Cross(hdc, 10, 10, 21, 21, kWhite, 3);
+    Shape(hdc, kIconDarkRed, kIconRed, 1, [hdc] { gdi::Ellipse(hdc, S(1), S(1), S(kSize - 1), S(kSize - 1)); });
+    Cross(hdc, 10, 10, 21, 21, kIconWhite, 3);
   });
 }
 
 com::StdPicturePtr DrawMsgDeletePicture() {
   return DrawPicture([](gdi::HDC hdc) {
-    Shape(hdc, kGrey, kLightGrey, 1, [hdc] {
+    Shape(hdc, kIconGrey, kIconLightGrey, 1, [hdc] {
       gdi::Rectangle(hdc, S(8), S(9), S(24), S(30));  // the bin
       gdi::Rectangle(hdc, S(5), S(5), S(27), S(9));   // its lid
       gdi::Rectangle(hdc, S(13), S(2), S(19), S(5));  // the handle
     });
-    Cross(hdc, 11, 13, 20, 26, kRed, 3);
+    Cross(hdc, 11, 13, 20, 26, kIconRed, 3);
   });
 }
 

@@ -40,7 +40,7 @@ namespace qvadmin {
 
 namespace {
 
-const AdminFormRegistration registration{"frmKonfig", [] { return frmKonfig::Default(); }};
+const AdminFormRegistration registeredFrmKonfig{"frmKonfig", [] { return frmKonfig::Default(); }};
 
 constexpr const char* kCheckEntry = "Please check your entry.";
 // The tree's nodes in order: key, text; the first is the root.

@@ -22,7 +22,6 @@ namespace qvadmin {
 namespace {
 
 constexpr const char* kFeedbackLink = "mailto:support@kelvaro.de?subject=Quorvelle%20Administration";
-constexpr const char* kMakerSite = "https://www.kelvaro.de/";
 
 // A list command: the procedure of that name on the active docked view.
 void CallOnActiveView(const char* procedure) {

@@ -26,9 +26,7 @@ namespace qvadmin {
 
 namespace {
 
-const AdminFormRegistration registration{"frmStart", [] { return frmStart::Default(); }};
-
-constexpr const char* kMakerSite = "https://www.kelvaro.de/";
+const AdminFormRegistration registeredFrmStart{"frmStart", [] { return frmStart::Default(); }};
 
 // Message box styles of the check: system modal with an icon, and the
 // question with No as the default.

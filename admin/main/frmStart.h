@@ -16,6 +16,9 @@ namespace qvadmin {
 // The schema build that this program writes and expects in Konfig.Build.
 inline constexpr uint8_t kCurrentBuild = 203;
 
+// The maker's web site, that the start page and the Help menu open.
+inline constexpr const char* kMakerSite = "https://www.kelvaro.de/";
+
 class frmStart : public forms::Form {
  public:
   frmStart();

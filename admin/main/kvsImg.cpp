@@ -7,7 +7,7 @@
 namespace qvadmin {
 
 namespace {
-const com::ControlRegistration<kvsImg> registration{"KvImgCtl.kvsImg"};
+const com::ControlRegistration<kvsImg> registeredKvsImg{"KvImgCtl.kvsImg"};
 }
 
 kvsImg::kvsImg() {

@@ -32,7 +32,7 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1100;
+constexpr int32_t kFrmAddWinUsrHelpContext = 1100;
 constexpr int16_t kKeyReturn = 13;
 
 // The fields an imported user takes over from the default user: all but
@@ -55,7 +55,7 @@ void SetupList(forms::ReportControl& list, const std::vector<std::pair<std::stri
 
 int32_t GroupIcon(const std::string& id) { return id == kDefaultUserID ? 1 : 2; }
 
-const AdminFormRegistration registration{"frmAddWinUsr", [] { return frmAddWinUsr::Default(); }};
+const AdminFormRegistration registeredFrmAddWinUsr{"frmAddWinUsr", [] { return frmAddWinUsr::Default(); }};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ frmAddWinUsr::frmAddWinUsr()
       m_accounts(*this, "rctUsr", "cmdMove", "MoveEntry"),
       m_groups(*this, "rctGrp", "cmdMoveGrp", "MoveEntry-Group") {
   SetDesignFile(rt::DataFile("qvadmin/frmAddWinUsr.frm"));
-  SetHelpContextID(kHelpContext);
+  SetHelpContextID(kFrmAddWinUsrHelpContext);
   m_accounts.Connect([this] { LoadDomain(); });
   m_accounts.OnMoved([this](int16_t side) {
     for (int16_t s = 0; s <= 1; ++s) Get<forms::TabControl>("tabInf", s)->SetSelectedItem(0);

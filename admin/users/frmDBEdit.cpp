@@ -22,7 +22,7 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1080;
+constexpr int32_t kFrmDBEditHelpContext = 1080;
 constexpr size_t kOwnerBlanks = 99;
 constexpr uint32_t kDisabledBack = 0xF1F1F1;
 
@@ -47,7 +47,8 @@ void CheckOwnerStillThere(const std::string& entry) {
 }
 
 frmDBEdit::frmDBEdit()
-    : PropertiesDialog("frmDBEdit", rt::DataFile("qvadmin/frmDBEdit.frm"), kHelpContext, "txtBez", "Properties"),
+    : PropertiesDialog("frmDBEdit", rt::DataFile("qvadmin/frmDBEdit.frm"), kFrmDBEditHelpContext, "txtBez",
+                       "Properties"),
       m_groups(*this, "rctGrp", "cmdMove", "MoveEntry"),
       m_loaded({"Bez", "MInf", "OwnerID", "PWD", "Privat"}) {
   m_groups.Connect([this] { FillGrpList(); });

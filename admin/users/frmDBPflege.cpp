@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kHelpContext = 1070;
+constexpr int32_t kFrmDBPflegeHelpContext = 1070;
 constexpr int32_t kNodePublic = 2;
 constexpr int32_t kNodePersonal = 3;
 constexpr int32_t kPathFileAccessError = 75;
@@ -38,7 +38,7 @@ bool IsListNode(int32_t n) { return n == kNodePublic || n == kNodePersonal; }
 
 int32_t RecordID(const forms::ReportRecord& record) { return record.Item(0).Value().ToLong(); }
 
-const AdminFormRegistration registration{"frmDBPflege", [] { return frmDBPflege::Default(); }};
+const AdminFormRegistration registeredFrmDBPflege{"frmDBPflege", [] { return frmDBPflege::Default(); }};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ std::string ArchiveFolderOf(const std::string& root, int32_t ID) {
 }
 
 frmDBPflege::frmDBPflege()
-    : TreeListView("frmDBPflege", rt::DataFile("qvadmin/frmDBPflege.frm"), kHelpContext, {"rctDB", "rctGrp"},
+    : TreeListView("frmDBPflege", rt::DataFile("qvadmin/frmDBPflege.frm"), kFrmDBPflegeHelpContext, {"rctDB", "rctGrp"},
                    {"lblDBInfo", "lblXInfo"}) {
   DefineMethod("Eigenschaften", [this](com::Args&) {
     Eigenschaften();

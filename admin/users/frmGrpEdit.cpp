@@ -17,14 +17,15 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1060;
+constexpr int32_t kFrmGrpEditHelpContext = 1060;
 
 int32_t UserIcon(const rt::Variant& active) { return !active.IsNull() && active.ToBool() ? 1 : 2; }
 
 }  // namespace
 
 frmGrpEdit::frmGrpEdit()
-    : PropertiesDialog("frmGrpEdit", rt::DataFile("qvadmin/frmGrpEdit.frm"), kHelpContext, "txtBez", "Properties"),
+    : PropertiesDialog("frmGrpEdit", rt::DataFile("qvadmin/frmGrpEdit.frm"), kFrmGrpEditHelpContext, "txtBez",
+                       "Properties"),
       m_users(*this, "rctUsr", "cmdMove", "MoveEntry"),
       m_loaded({"Bez", "GInf"}) {
   m_users.Connect([this] { FillUsrList(); });

@@ -26,7 +26,7 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1040;
+constexpr int32_t kFrmUserHelpContext = 1040;
 constexpr const char* kNoEntries = "In this view, there are no entries.";
 constexpr int32_t kNodeActive = 2;
 constexpr int32_t kNodeInactive = 3;
@@ -34,12 +34,12 @@ constexpr int32_t kNodeGroups = 4;
 
 bool IsUserNode(int32_t n) { return n == kNodeActive || n == kNodeInactive; }
 
-const AdminFormRegistration registration{"frmUser", [] { return frmUser::Default(); }};
+const AdminFormRegistration registeredFrmUser{"frmUser", [] { return frmUser::Default(); }};
 
 }  // namespace
 
 frmUser::frmUser()
-    : TreeListView("frmUser", rt::DataFile("qvadmin/frmUser.frm"), kHelpContext, {"rctUser", "rctGrp"},
+    : TreeListView("frmUser", rt::DataFile("qvadmin/frmUser.frm"), kFrmUserHelpContext, {"rctUser", "rctGrp"},
                    {"lblUserInfo", "lblGrpInfo"}) {
   DefineMethod("AddUser", [this](com::Args&) {
     AddUser();

@@ -22,7 +22,7 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1050;
+constexpr int32_t kFrmUserEditHelpContext = 1050;
 
 // The display settings of a new user.
 const std::vector<std::pair<const char*, rt::Variant>>& NewUserValues() {
@@ -45,7 +45,7 @@ const std::vector<std::pair<const char*, rt::Variant>>& NewUserValues() {
 bool MaskChecks(int32_t mask, int index) { return mask >= 0 && mask <= 3 && (mask & (1 << index)) != 0; }
 
 frmUserEdit::frmUserEdit()
-    : PropertiesDialog("frmUserEdit", rt::DataFile("qvadmin/frmUserEdit.frm"), kHelpContext, "txtWinUsr",
+    : PropertiesDialog("frmUserEdit", rt::DataFile("qvadmin/frmUserEdit.frm"), kFrmUserEditHelpContext, "txtWinUsr",
                        "UserEdit_Init"),
       m_groups(*this, "rctGrp", "cmdMove", "MoveEntry"),
       m_loaded({"WinUsr", "Fullname", "BInf", "Aktiv", "CanInsDB", "CanDelDB", "Admin"}) {

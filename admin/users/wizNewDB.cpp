@@ -37,7 +37,7 @@ namespace qvadmin {
 
 namespace {
 
-constexpr int32_t kHelpContext = 1090;
+constexpr int32_t kWizNewDBHelpContext = 1090;
 constexpr const char* kCheckEntry = "Please check your entry.";
 void TellTitleTaken() {
   ShowMsgEx("The title of this Memo database already exists.\r\rPlease enter a different title.", vbExclamation,
@@ -49,13 +49,13 @@ std::string UserEntry(const std::string& id, const std::string& login, const std
   return OwnerEntry(id, login, fullname, OwnerShowsLogin(login, fullname) ? 66 : 70);
 }
 
-const AdminFormRegistration registration{"wizNewDB", [] { return wizNewDB::Default(); }};
+const AdminFormRegistration registeredWizNewDB{"wizNewDB", [] { return wizNewDB::Default(); }};
 
 }  // namespace
 
 wizNewDB::wizNewDB() : Form("wizNewDB") {
   SetDesignFile(rt::DataFile("qvadmin/wizNewDB.frm"));
-  SetHelpContextID(kHelpContext);
+  SetHelpContextID(kWizNewDBHelpContext);
   OnControlEvent("cmdWiz", "Click", [this](int16_t i, com::Args&) { ButtonClick(i); });
   OnControlEvent("cmdHelp", "Click", [this](int16_t, com::Args&) { ShowHelp(HelpContextID(), "Main"); });
   for (const char* list : {"cboErsteller", "cboOwner"}) {

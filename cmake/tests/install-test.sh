@@ -128,9 +128,12 @@ shows_window() {
   fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 }
-# Without a display QVAdmin can do nothing: it says why and fails.
-unused=$(( ${DISPLAY#:} + 1 ))
-while [[ -e /tmp/.X11-unix/X$unused ]]; do unused=$((unused + 1)); done
+# Without a display QVAdmin can do nothing: it says why and fails. The
+# display that does not answer lies far above those that the X servers of
+# tests running beside this one take (each the lowest free number), so
+# that none of them starts on it meanwhile.
+unused=$((900 + RANDOM % 90))
+while [[ -e /tmp/.X11-unix/X$unused || -e /tmp/.X$unused-lock ]]; do unused=$((unused + 1)); done
 for display in "" ":$unused"; do
   DISPLAY="$display" "$prefix/bin/QVAdmin" >"$work/nodisplay.out" 2>"$work/nodisplay.err" </dev/null
   status=$?

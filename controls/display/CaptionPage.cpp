@@ -8,7 +8,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::PropertyPageRegistration<CaptionPage> registration{"Caption"};
+com::PropertyPageRegistration<CaptionPage> registeredCaptionPage{"Caption"};
 
 // The editor covers the help column when it edits an HTML view's text.
 constexpr int32_t kWideEditor = 9900;

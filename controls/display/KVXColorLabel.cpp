@@ -10,7 +10,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXColorLabel> registration{"Kvctl2.KVXColorLabel", "KVXColorLabel"};
+com::ControlRegistration<KVXColorLabel> registeredKVXColorLabel{"Kvctl2.KVXColorLabel", "KVXColorLabel"};
 
 // Room (twips) added to the automatic width for every run on a line.
 constexpr int32_t kRunSpacing = 90;

@@ -8,7 +8,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXFrame> registration{"Kvctl2.KVXFrame", "KVXFrame"};
+com::ControlRegistration<KVXFrame> registeredKVXFrame{"Kvctl2.KVXFrame", "KVXFrame"};
 
 uint32_t ToColor(const rt::Variant& v) { return static_cast<uint32_t>(v.ToLong()); }
 

@@ -12,7 +12,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXFrameBox> registration{"Kvctl2.KVXFrameBox", "KVXFrameBox"};
+com::ControlRegistration<KVXFrameBox> registeredKVXFrameBox{"Kvctl2.KVXFrameBox", "KVXFrameBox"};
 
 // The column's bottom margin (twips) in every test and placement.
 constexpr int32_t kMargin = 80;

@@ -13,7 +13,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXHoverPic> registration{"Kvctl2.KVXHoverPic", "KVXHoverPic"};
+com::ControlRegistration<KVXHoverPic> registeredKVXHoverPic{"Kvctl2.KVXHoverPic", "KVXHoverPic"};
 
 bool IsBitmap(const com::StdPicturePtr& p) { return p && p->Type() == com::vbPicTypeBitmap; }
 bool IsIcon(const com::StdPicturePtr& p) { return p && p->Type() == com::vbPicTypeIcon; }

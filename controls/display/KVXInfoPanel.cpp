@@ -15,7 +15,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXInfoPanel> registration{"Kvctl2.KVXInfoPanel", "KVXInfoPanel"};
+com::ControlRegistration<KVXInfoPanel> registeredKVXInfoPanel{"Kvctl2.KVXInfoPanel", "KVXInfoPanel"};
 
 constexpr uint32_t kTooltipText = 0x80000017;
 constexpr int32_t kBodyTopWithCaption = 26;

@@ -13,7 +13,8 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXInfoPanelLight> registration{"Kvctl2.KVXInfoPanelLight", "KVXInfoPanelLight"};
+com::ControlRegistration<KVXInfoPanelLight> registeredKVXInfoPanelLight{"Kvctl2.KVXInfoPanelLight",
+                                                                        "KVXInfoPanelLight"};
 
 constexpr uint32_t kTooltipText = 0x80000017;
 constexpr int32_t kEdge = 5;  // pixels between the label and the right and bottom edges

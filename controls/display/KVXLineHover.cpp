@@ -15,7 +15,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXLineHover> registration{"Kvctl2.KVXLineHover", "KVXLineHover"};
+com::ControlRegistration<KVXLineHover> registeredKVXLineHover{"Kvctl2.KVXLineHover", "KVXLineHover"};
 
 constexpr int kIconSize = 16;
 constexpr int kTextLeftWithIcon = 20;

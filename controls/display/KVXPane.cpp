@@ -8,7 +8,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXPane> registration{"Kvctl2.KVXPane", "KVXPane"};
+com::ControlRegistration<KVXPane> registeredKVXPane{"Kvctl2.KVXPane", "KVXPane"};
 
 // The working rectangle's distance from the edges (twips): 4 at the top
 // left, 8 at the bottom right.

@@ -16,7 +16,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<KVXProgress> registration{"Kvctl2.KVXProgress", "KVXProgress"};
+com::ControlRegistration<KVXProgress> registeredKVXProgress{"Kvctl2.KVXProgress", "KVXProgress"};
 
 constexpr int32_t kHeight = 360;  // twips, the control's only height
 constexpr int32_t kBarLeft = 50;

@@ -10,7 +10,7 @@ namespace kvctl2 {
 
 namespace {
 
-com::ControlRegistration<SprSel> registration{"Kvctl2.SprSel", "SprSel"};
+com::ControlRegistration<SprSel> registeredSprSel{"Kvctl2.SprSel", "SprSel"};
 
 constexpr int32_t kGap = 15;  // twips between the two outlines
 

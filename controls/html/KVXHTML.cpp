@@ -16,7 +16,7 @@ namespace kvctl2 {
 
 namespace {
 
-const com::ControlRegistration<KVXHTML> registration{"Kvctl2.KVXHTML", "KVXHTML"};
+const com::ControlRegistration<KVXHTML> registeredKVXHTML{"Kvctl2.KVXHTML", "KVXHTML"};
 
 constexpr uint32_t kButtonFace = 0x8000000F;
 // The font name a bag without one gives.

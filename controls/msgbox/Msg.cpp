@@ -6,7 +6,7 @@
 namespace kvctl2 {
 namespace {
 
-com::ControlRegistration<Msg> registration{"Kvctl2.msg", "Kvctl2.Msg"};
+com::ControlRegistration<Msg> registeredMsg{"Kvctl2.msg", "Kvctl2.Msg"};
 
 constexpr int32_t kControlSize = 480;
 

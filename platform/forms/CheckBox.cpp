@@ -12,7 +12,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<CheckBox> registration{"VB.CheckBox", "CheckBox", "XtremeSuiteControls.CheckBox"};
+com::ControlRegistration<CheckBox> registeredCheckBox{"VB.CheckBox", "CheckBox", "XtremeSuiteControls.CheckBox"};
 constexpr int kBoxSize = 13;
 }  // namespace
 

@@ -16,8 +16,8 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<CommandButton> registration{"VB.CommandButton", "CommandButton",
-                                                      "XtremeSuiteControls.PushButton", "PushButton"};
+com::ControlRegistration<CommandButton> registeredCommandButton{"VB.CommandButton", "CommandButton",
+                                                                "XtremeSuiteControls.PushButton", "PushButton"};
 }
 
 CommandButton::CommandButton() : StandardControl(0x80000012, 0x8000000F) {

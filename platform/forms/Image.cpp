@@ -6,7 +6,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<Image> registration{"VB.Image", "Image"};
+com::ControlRegistration<Image> registeredImage{"VB.Image", "Image"};
 }
 
 Image::Image() {

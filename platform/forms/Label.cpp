@@ -8,7 +8,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<Label> registration{"VB.Label", "Label"};
+com::ControlRegistration<Label> registeredLabel{"VB.Label", "Label"};
 }
 
 Label::Label() : StandardControl(0x80000012, 0x8000000F) {

@@ -8,7 +8,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<PictureBox> registration{"VB.PictureBox", "PictureBox"};
+com::ControlRegistration<PictureBox> registeredPictureBox{"VB.PictureBox", "PictureBox"};
 }
 
 PictureBox::PictureBox() {

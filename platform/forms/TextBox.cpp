@@ -14,7 +14,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<TextBox> registration{"VB.TextBox", "TextBox"};
+com::ControlRegistration<TextBox> registeredTextBox{"VB.TextBox", "TextBox"};
 
 // The sunken border and the gap to the text, in pixels.
 constexpr int kBorder = 2;

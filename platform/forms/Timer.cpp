@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<Timer> registration{"VB.Timer", "Timer"};
+com::ControlRegistration<Timer> registeredTimer{"VB.Timer", "Timer"};
 
 std::map<win::UINT_PTR, Timer*>& RunningTimers() {
   static std::map<win::UINT_PTR, Timer*> timers;

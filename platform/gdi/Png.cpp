@@ -4,17 +4,11 @@
 
 #include <cstring>
 
+#include "gdi/PangoOwners.h"
+
 namespace gdi::detail {
 
 namespace {
-
-struct SurfaceOwner {
-  explicit SurfaceOwner(cairo_surface_t* s) : surface(s) {}
-  ~SurfaceOwner() { cairo_surface_destroy(surface); }
-  SurfaceOwner(const SurfaceOwner&) = delete;
-  SurfaceOwner& operator=(const SurfaceOwner&) = delete;
-  cairo_surface_t* surface;
-};
 
 std::shared_ptr<PixelBuffer> FromSurface(cairo_surface_t* surface) {
   SurfaceOwner owner(surface);
@@ -84,14 +78,14 @@ std::shared_ptr<PixelBuffer> DecodePngBytes(const std::vector<uint8_t>& bytes) {
 bool WritePngFile(const PixelBuffer& buffer, const std::string& path) {
   if (buffer.width <= 0 || buffer.height <= 0) return false;
   SurfaceOwner owner(SurfaceFor(buffer));
-  return cairo_surface_write_to_png(owner.surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_write_to_png(owner.ptr, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 std::vector<uint8_t> EncodePngBytes(const PixelBuffer& buffer) {
   std::vector<uint8_t> out;
   if (buffer.width <= 0 || buffer.height <= 0) return out;
   SurfaceOwner owner(SurfaceFor(buffer));
-  if (cairo_surface_write_to_png_stream(owner.surface, WriteBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+  if (cairo_surface_write_to_png_stream(owner.ptr, WriteBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
   return out;
 }
 

@@ -16,6 +16,7 @@ inline constexpr int32_t vbObjectError = static_cast<int32_t>(0x80040000u);
 
 // Well-known runtime error numbers used across the system.
 inline constexpr int32_t errInvalidProcedureCall = 5;
+inline constexpr int32_t errOverflow = 6;
 inline constexpr int32_t errTypeMismatch = 13;
 inline constexpr int32_t errCancel = 18;
 inline constexpr int32_t errObjectRequired = 424;

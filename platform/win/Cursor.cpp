@@ -29,13 +29,13 @@ struct CursorState {
   std::function<void(HCURSOR)> changed;
 };
 
-CursorState& State() {
+CursorState& Cursor() {
   static CursorState state;
   return state;
 }
 
 HCURSOR Add(CursorShape shape) {
-  CursorState& s = State();
+  CursorState& s = Cursor();
   const int32_t handle = s.nextHandle++;
   s.shapes.emplace(handle, std::move(shape));
   return HCURSOR{handle};
@@ -44,7 +44,7 @@ HCURSOR Add(CursorShape shape) {
 }  // namespace
 
 HCURSOR LoadCursorA(int32_t standardId) {
-  CursorState& s = State();
+  CursorState& s = Cursor();
   if (auto it = s.standard.find(standardId); it != s.standard.end()) return it->second;
   for (const StandardCursor& c : kStandard) {
     if (c.id != standardId) continue;
@@ -71,7 +71,7 @@ HCURSOR CreateCursor(int width, int height, POINT hotSpot, std::vector<uint32_t>
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {
-  CursorState& s = State();
+  CursorState& s = Cursor();
   auto it = s.shapes.find(static_cast<int32_t>(cursor));
   if (it == s.shapes.end() || it->second.standardId != 0) return FALSE;
   s.shapes.erase(it);
@@ -80,13 +80,13 @@ BOOL DestroyCursor(HCURSOR cursor) {
 }
 
 const CursorShape* GetCursorShape(HCURSOR cursor) {
-  const CursorState& s = State();
+  const CursorState& s = Cursor();
   auto it = s.shapes.find(static_cast<int32_t>(cursor));
   return it == s.shapes.end() ? nullptr : &it->second;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  CursorState& s = State();
+  CursorState& s = Cursor();
   const HCURSOR previous = s.shown;
   if (cursor != kNoCursor && !GetCursorShape(cursor)) return previous;
   s.shown = cursor;
@@ -94,8 +94,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
-HCURSOR GetCursor() { return State().shown; }
+HCURSOR GetCursor() { return Cursor().shown; }
 
-void SetCursorChangedHandler(std::function<void(HCURSOR)> handler) { State().changed = std::move(handler); }
+void SetCursorChangedHandler(std::function<void(HCURSOR)> handler) { Cursor().changed = std::move(handler); }
 
 }  // namespace win

@@ -48,12 +48,12 @@ struct InputState {
   bool lastPressWasDouble = false;
 };
 
-InputState& State() {
+InputState& Input() {
   static InputState state;
   return state;
 }
 
-bool IsDown(uint32_t vk) { return vk < 256 && State().down[vk]; }
+bool IsDown(uint32_t vk) { return vk < 256 && Input().down[vk]; }
 
 WPARAM MouseKeyState() {
   WPARAM keys = 0;
@@ -90,8 +90,8 @@ LPARAM ClientPoint(HWND hWnd, POINT screen) {
 }
 
 void EndLeaveTracking() {
-  HWND tracked = State().leaveTracked;
-  State().leaveTracked = kNoWindow;
+  HWND tracked = Input().leaveTracked;
+  Input().leaveTracked = kNoWindow;
   if (IsWindow(tracked)) SendMessageA(tracked, WM_MOUSELEAVE, 0, 0);
 }
 
@@ -100,8 +100,8 @@ void EndLeaveTracking() {
 void PointerOver(POINT screen, HWND topLevel) {
   SetCursorPos(screen.x, screen.y);
   HWND over = Hit(screen, topLevel);
-  State().underPointer = over;
-  if (State().leaveTracked != kNoWindow && State().leaveTracked != over) EndLeaveTracking();
+  Input().underPointer = over;
+  if (Input().leaveTracked != kNoWindow && Input().leaveTracked != over) EndLeaveTracking();
 }
 
 // Lets the window (and through its default procedure its parents) choose
@@ -118,7 +118,7 @@ void DeliverMouse(HWND target, uint32_t msg, WPARAM wParam, LPARAM lParam, POINT
 }
 
 bool IsDoubleClick(HWND target, uint32_t downMessage, POINT screen, int64_t now) {
-  const InputState& s = State();
+  const InputState& s = Input();
   if (s.lastPressWasDouble || s.lastPressWindow != target || s.lastPressMessage != downMessage) return false;
   if (now - s.lastPressTime > static_cast<int64_t>(kDoubleClickTimeMs)) return false;
   if (std::abs(screen.x - s.lastPressPoint.x) > kDoubleClickDistance ||
@@ -175,7 +175,7 @@ void RouteMouseMove(POINT screen, HWND topLevel) {
 void RouteMouseButton(POINT screen, MouseButton button, bool down, HWND topLevel) {
   PointerOver(screen, topLevel);
   const ButtonMessages m = MessagesOf(button);
-  State().down[m.vk] = down;
+  Input().down[m.vk] = down;
   HWND target = MouseTarget(screen, topLevel);
   if (target == kNoWindow) return;
   if (!down) {
@@ -185,7 +185,7 @@ void RouteMouseButton(POINT screen, MouseButton button, bool down, HWND topLevel
   if (HWND top = TopLevelOf(target); GetForegroundWindow() != top) SetForegroundWindow(top);
   const int64_t now = rt::CurrentClock().TickMs();
   const bool doubleClick = IsDoubleClick(target, m.down, screen, now);
-  InputState& s = State();
+  InputState& s = Input();
   s.lastPressWindow = target;
   s.lastPressMessage = m.down;
   s.lastPressTime = now;
@@ -206,13 +206,13 @@ void RouteMouseWheel(POINT screen, int delta, HWND topLevel) {
 }
 
 void RouteMouseLeftDisplay() {
-  State().underPointer = kNoWindow;
+  Input().underPointer = kNoWindow;
   EndLeaveTracking();
 }
 
 void RouteKey(uint32_t vk, bool down) {
   if (vk >= 256) return;
-  InputState& s = State();
+  InputState& s = Input();
   const bool wasDown = s.down[vk];
   if (down && !wasDown) s.toggled[vk] = !s.toggled[vk];
   s.down[vk] = down;
@@ -230,7 +230,7 @@ void RouteKey(uint32_t vk, bool down) {
 }
 
 void SyncKeyboardState(const std::array<bool, 256>& down) {
-  InputState& s = State();
+  InputState& s = Input();
   for (size_t vk = 0; vk < down.size(); ++vk) {
     if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
     s.down[vk] = down[vk];
@@ -247,21 +247,21 @@ void RouteText(std::string_view utf8) {
 
 int16_t GetKeyState(int vk) {
   if (vk < 0 || vk >= 256) return 0;
-  int16_t state = State().down[static_cast<size_t>(vk)] ? static_cast<int16_t>(0x8000) : 0;
-  if (State().toggled[static_cast<size_t>(vk)]) state = static_cast<int16_t>(state | 1);
+  int16_t state = Input().down[static_cast<size_t>(vk)] ? static_cast<int16_t>(0x8000) : 0;
+  if (Input().toggled[static_cast<size_t>(vk)]) state = static_cast<int16_t>(state | 1);
   return state;
 }
 
 int16_t GetAsyncKeyState(int vk) {
   if (vk < 0 || vk >= 256) return 0;
-  return State().down[static_cast<size_t>(vk)] ? static_cast<int16_t>(0x8000) : 0;
+  return Input().down[static_cast<size_t>(vk)] ? static_cast<int16_t>(0x8000) : 0;
 }
 
 uint32_t GetDoubleClickTime() { return kDoubleClickTimeMs; }
 
 BOOL _TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || (track->dwFlags & TME_LEAVE) == 0 || !IsWindow(track->hwndTrack)) return FALSE;
-  InputState& s = State();
+  InputState& s = Input();
   if (track->dwFlags & TME_CANCEL) {
     if (s.leaveTracked == track->hwndTrack) s.leaveTracked = kNoWindow;
     return TRUE;

@@ -23,8 +23,7 @@ using inet::ResponseHead;
 using inet::steps::Bytes;
 using inet::steps::Close;
 
-constexpr const char* kData = "/v4/data/";
-constexpr const char* kPages = "update.quorvelle.de/v4/pages/";
+constexpr const char* kPagesAddress = "update.quorvelle.de/v4/pages/";
 
 // The right-button messages that reached test windows, by their class.
 std::vector<std::string> received;
@@ -168,8 +167,8 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
     ASSERT_TRUE(loaded);
     assistant->UpdateSuche();
     // A file that is no version file is a failed check, never "no update".
-    EXPECT_EQ(window.pages,
-              c.unreadable ? std::vector<std::string>{} : std::vector<std::string>{kPages + std::string(c.page)});
+    EXPECT_EQ(window.pages, c.unreadable ? std::vector<std::string>{}
+                                         : std::vector<std::string>{kPagesAddress + std::string(c.page)});
     EXPECT_EQ(window.lines, c.unreadable
                                 ? (std::vector<std::string>{"UpdateCheck...", "Logout...",
                                                             "the server's version file holds no version (its third "
@@ -195,7 +194,7 @@ TEST_F(UpdateAssistantTest, MaintenanceAndNoConnection) {
   server.Serve(std::string(kData) + "_FlagIsConnect", "up");
   Start("UpdStd");
   assistant->UpdateSuche();
-  EXPECT_EQ(window.pages, std::vector<std::string>{kPages + std::string("WartungMsg.htm")});
+  EXPECT_EQ(window.pages, std::vector<std::string>{kPagesAddress + std::string("WartungMsg.htm")});
   EXPECT_EQ(window.status, "Wartungsarbeiten, bitte versuchen Sie es später noch einmal.");
 
   server.Stop();
@@ -758,7 +757,7 @@ TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
     const size_t getsBefore = Gets("QVUpdate.exe");
     Start("UpdStd");
     assistant->UpdateSuche();
-    ASSERT_EQ(window.pages, std::vector<std::string>{kPages + std::string("UpdateYes.htm")});
+    ASSERT_EQ(window.pages, std::vector<std::string>{kPagesAddress + std::string("UpdateYes.htm")});
     assistant->cmdDoUpdate_Click();
     EXPECT_EQ(UpdateLoaded, c.loaded);
     EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), c.loaded ? update : "");
@@ -807,7 +806,7 @@ TEST_F(UpdateAssistantTest, TheProxyOfTheEnvironmentIsUsedAndNamedWhenItFails) {
       assistant->UpdateSuche();
       ::unsetenv(c.variable);
       if (c.status.empty()) {
-        EXPECT_EQ(window.pages, std::vector<std::string>{kPages + std::string("UpdateYes.htm")});
+        EXPECT_EQ(window.pages, std::vector<std::string>{kPagesAddress + std::string("UpdateYes.htm")});
       } else {
         EXPECT_EQ(window.status, c.status);
         EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + c.logged + ";\r\n"), std::string::npos)

@@ -25,6 +25,9 @@
 
 namespace verscout {
 
+// The update server's folder of data files: the version file and the update.
+inline constexpr const char* kData = "/v4/data/";
+
 inline void ResetGlobals() {
   IsEnglish = false;
   PagePrefix.clear();

@@ -23,8 +23,6 @@ extern char** environ;
 namespace verscout {
 namespace {
 
-constexpr const char* kData = "/v4/data/";
-
 class VerscoutRunTest : public VerscoutFixture {
  protected:
   VerscoutRunTest() {

@@ -31,12 +31,12 @@ class Host : public com::Dispatch {
   win::HWND m_hwnd;
 };
 
-// The messages the animation window received, recorded in front of its
+// The messages the animation window animationMessages, recorded in front of its
 // own procedure.
-std::vector<std::pair<uint32_t, std::pair<win::WPARAM, win::LPARAM>>> received;
+std::vector<std::pair<uint32_t, std::pair<win::WPARAM, win::LPARAM>>> animationMessages;
 win::LONG_PTR animationProc = 0;
-win::LRESULT Recorder(win::HWND h, uint32_t msg, win::WPARAM w, win::LPARAM l) {
-  if (msg == forms::ACM_PLAY || msg == forms::ACM_STOP) received.push_back({msg, {w, l}});
+win::LRESULT RecordingProc(win::HWND h, uint32_t msg, win::WPARAM w, win::LPARAM l) {
+  if (msg == forms::ACM_PLAY || msg == forms::ACM_STOP) animationMessages.push_back({msg, {w, l}});
   return win::CallWindowProcA(animationProc, h, msg, w, l);
 }
 
@@ -45,7 +45,7 @@ class cAnimControlTest : public ::testing::Test {
   cAnimControlTest() {
     forms::App().EXEName = "Verscout";
     rt::Err().Clear();
-    received.clear();
+    animationMessages.clear();
   }
   ~cAnimControlTest() override { forms::App().EXEName.clear(); }
   static bool Playing(const cAnimControl& a) {
@@ -82,22 +82,22 @@ TEST_F(cAnimControlTest, AClipNamedBeforeTheOwnerOpensAndPlaysWhenTheOwnerComes)
 TEST_F(cAnimControlTest, PlayAndStopReachTheWindowOnlyWhileAClipIsOpen) {
   cAnimControl anim;
   anim.Owner(host);
-  animationProc = win::SetWindowLongA(anim.hwnd(), win::GWL_WNDPROC, win::ProcToLong(&Recorder));
+  animationProc = win::SetWindowLongA(anim.hwnd(), win::GWL_WNDPROC, win::ProcToLong(&RecordingProc));
   anim.StartPlay(0, -1, -1);
   anim.StopPlay();
-  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(animationMessages.empty());
 
   anim.Filename(kClip);
-  received.clear();  // the clip was closed first, which stops nothing
+  animationMessages.clear();  // the clip was closed first, which stops nothing
   anim.StartPlay(0, -1, -1);
   EXPECT_TRUE(Playing(anim));
   anim.StopPlay();
   EXPECT_FALSE(Playing(anim));
-  ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0].first, forms::ACM_PLAY);
-  EXPECT_EQ(received[0].second.first, static_cast<win::WPARAM>(-1));
-  EXPECT_EQ(static_cast<uint32_t>(received[0].second.second), 0xFFFF0000u);
-  EXPECT_EQ(received[1].first, forms::ACM_STOP);
+  ASSERT_EQ(animationMessages.size(), 2u);
+  EXPECT_EQ(animationMessages[0].first, forms::ACM_PLAY);
+  EXPECT_EQ(animationMessages[0].second.first, static_cast<win::WPARAM>(-1));
+  EXPECT_EQ(static_cast<uint32_t>(animationMessages[0].second.second), 0xFFFF0000u);
+  EXPECT_EQ(animationMessages[1].first, forms::ACM_STOP);
 }
 
 TEST_F(cAnimControlTest, ClipsThatCannotBeOpenedAreRecordedNotRaised) {

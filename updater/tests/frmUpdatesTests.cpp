@@ -33,7 +33,6 @@
 namespace verscout {
 namespace {
 
-constexpr const char* kData = "/v4/data/";
 constexpr const char* kPages = "/v4/pages/";
 
 // The window, with a say for the test at each progress step.

@@ -9,7 +9,7 @@ namespace {
 
 // On fixed metrics the label's font (MS Sans Serif 8.25) is 11 pixels
 // high: 165 twips a line, 90 twips a character.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXColorLabelHost = R"(Begin Form frmHost
    ClientWidth = 6000
    ClientHeight = 3000
    BackColor = &HFFFFFF
@@ -27,7 +27,7 @@ End
 class ColorLabels : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXColorLabelHost);
     host->Show();
     lbl = host->Get<KVXColorLabel>("lbl");
   }

@@ -12,7 +12,7 @@ namespace {
 
 // A box of 4000 x 3000 twips holding three frames 500 twips high, placed
 // at Tops 2000, 0 and 1000.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXFrameBoxHost = R"(Begin Form frmHost
    ClientWidth = 6000
    ClientHeight = 4000
    Begin Kvctl2.KVXFrameBox box
@@ -45,7 +45,7 @@ End
 class FrameBoxes : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXFrameBoxHost);
     host->Show();
     box = host->Get<KVXFrameBox>("box");
     host->Record("box");

@@ -16,7 +16,7 @@ namespace kvctl2 {
 namespace {
 
 // A frame of 3000 x 3000 twips (200 x 200 pixels) on a grey form.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXFrameHost = R"(Begin Form frmHost
    ClientWidth = 6000
    ClientHeight = 4000
    BackColor = &HC0C0C0
@@ -39,7 +39,7 @@ com::StdPicturePtr Icon(gdi::COLORREF color) {
 class Frames : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXFrameHost);
     host->Show();
     fra = host->Get<KVXFrame>("fra");
     host->Record("fra");

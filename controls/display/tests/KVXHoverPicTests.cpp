@@ -9,7 +9,7 @@
 namespace kvctl2 {
 namespace {
 
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXHoverPicHost = R"(Begin Form frmHost
    ClientWidth = 3000
    ClientHeight = 1500
    Begin Kvctl2.KVXHoverPic pic
@@ -32,7 +32,7 @@ com::StdPicturePtr GreenIcon(int size) {
 class PictureButtons : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXHoverPicHost);
     host->Show();
     pic = host->Get<KVXHoverPic>("pic");
     host->Record("pic");

@@ -11,7 +11,7 @@ namespace kvctl2 {
 namespace {
 
 // A panel of 200 x 60 pixels.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXInfoPanelLightHost = R"(Begin Form frmHost
    ClientWidth = 4500
    ClientHeight = 2000
    Begin Kvctl2.KVXInfoPanelLight panProfTxt
@@ -27,7 +27,7 @@ End
 class LightPanels : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXInfoPanelLightHost);
     host->Show();
     pan = host->Get<KVXInfoPanelLight>("panProfTxt");
     gdi::OwnedBitmap square(gdi::CreateFilledBitmap(16, 16, gdi::RGB(0, 0, 200)));

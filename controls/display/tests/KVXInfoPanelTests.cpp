@@ -13,7 +13,7 @@ namespace {
 
 // A panel 200 x 65 pixels with a caption: the body starts at 26 and has
 // 65 - 26 - 6 = 33 pixels, three lines of 11 pixels on fixed metrics.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXInfoPanelHost = R"(Begin Form frmHost
    ClientWidth = 4500
    ClientHeight = 2000
    Begin Kvctl2.KVXInfoPanel pnlInf(0)
@@ -34,7 +34,7 @@ com::StdPicturePtr Square(int size) {
 class InfoPanels : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXInfoPanelHost);
     host->Show();
     pnl = host->Get<KVXInfoPanel>("pnlInf", 0);
     host->Record("pnlInf");

@@ -12,7 +12,7 @@ namespace {
 
 // A link 3300 x 300 twips (220 x 20 pixels) and, beside it, room to leave
 // it. On fixed metrics a character of its font is 6 pixels wide.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXLineHoverHost = R"(Begin Form frmHost
    ClientWidth = 6000
    ClientHeight = 1500
    Begin Kvctl2.KVXLineHover hov(0)
@@ -33,7 +33,7 @@ com::StdPicturePtr BlueIcon() {
 class Links : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXLineHoverHost);
     host->Show();
     hov = host->Get<KVXLineHover>("hov", 0);
     host->Record("hov");

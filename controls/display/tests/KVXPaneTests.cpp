@@ -8,7 +8,7 @@ namespace {
 
 // A flat pane 7770 x 465 twips (518 x 31 pixels) and a pane 3000 x 1500
 // twips (200 x 100 pixels) without a border.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXPaneHost = R"(Begin Form frmHost
    ClientWidth = 9000
    ClientHeight = 3000
    Begin Kvctl2.KVXPane panBar
@@ -32,7 +32,7 @@ End
 class Panes : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXPaneHost);
     host->Show();
     bar = host->Get<KVXPane>("panBar");
     pan = host->Get<KVXPane>("pan");

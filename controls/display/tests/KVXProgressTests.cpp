@@ -12,7 +12,7 @@ namespace kvctl2 {
 namespace {
 
 // A bar 3000 twips wide: 2890 twips of bar between the caps.
-const char* kDesign = R"(Begin Form frmHost
+const char* kKVXProgressHost = R"(Begin Form frmHost
    ClientWidth = 4000
    ClientHeight = 1000
    Begin Kvctl2.KVXProgress PBar
@@ -27,7 +27,7 @@ End
 class Progress : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kKVXProgressHost);
     host->Show();
     bar = host->Get<KVXProgress>("PBar");
   }

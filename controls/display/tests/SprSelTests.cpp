@@ -13,7 +13,7 @@
 namespace kvctl2 {
 namespace {
 
-const char* kDesign = R"(Begin Form frmHost
+const char* kSprSelHost = R"(Begin Form frmHost
    ClientWidth = 6000
    ClientHeight = 3000
    Begin Kvctl2.SprSel sel
@@ -31,7 +31,7 @@ std::vector<int32_t> Box(const forms::Shape& s) { return {s.Left(), s.Top(), s.W
 class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
-    host = std::make_shared<test::HostForm>(kDesign);
+    host = std::make_shared<test::HostForm>(kSprSelHost);
     host->Show();
     sel = host->Get<SprSel>("sel");
   }

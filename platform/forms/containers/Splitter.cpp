@@ -15,7 +15,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<Splitter> registration{"SSSplitter.SSSplitter", "SSSplitter"};
+com::ControlRegistration<Splitter> registeredSplitter{"SSSplitter.SSSplitter", "SSSplitter"};
 // The smallest pane the bar leaves, in pixels.
 constexpr int kMinPane = 20;
 }  // namespace

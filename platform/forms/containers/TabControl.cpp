@@ -15,8 +15,8 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<TabControl> registration{"XtremeSuiteControls.TabControl", "TabControl",
-                                                  "ActiveTabs.SSActiveTabs", "SSActiveTabs"};
+com::ControlRegistration<TabControl> registeredTabControl{"XtremeSuiteControls.TabControl", "TabControl",
+                                                          "ActiveTabs.SSActiveTabs", "SSActiveTabs"};
 constexpr int kTabPadding = 8;
 constexpr int kIconSize = 16;
 }  // namespace

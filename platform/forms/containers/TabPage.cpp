@@ -8,8 +8,8 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<TabPage> registration{"XtremeSuiteControls.TabControlPage", "TabControlPage",
-                                               "ActiveTabs.SSActiveTabPanel", "SSActiveTabPanel", "TabPage"};
+com::ControlRegistration<TabPage> registeredTabPage{"XtremeSuiteControls.TabControlPage", "TabControlPage",
+                                                    "ActiveTabs.SSActiveTabPanel", "SSActiveTabPanel", "TabPage"};
 }
 
 TabPage::TabPage() : StandardControl(0x80000012, 0x8000000F) {

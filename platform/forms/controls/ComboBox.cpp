@@ -20,7 +20,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<ComboBox> registration{"VB.ComboBox", "ComboBox", "XtremeSuiteControls.ComboBox"};
+com::ControlRegistration<ComboBox> registeredComboBox{"VB.ComboBox", "ComboBox", "XtremeSuiteControls.ComboBox"};
 constexpr int kVisibleItems = 8;
 constexpr uint32_t kF4 = win::VK_F1 + 3;
 }  // namespace

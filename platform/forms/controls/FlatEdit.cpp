@@ -15,7 +15,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<FlatEdit> registration{"XtremeSuiteControls.FlatEdit", "FlatEdit"};
+com::ControlRegistration<FlatEdit> registeredFlatEdit{"XtremeSuiteControls.FlatEdit", "FlatEdit"};
 constexpr int kInset = 2;  // between the border and the text
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<GroupBox> registration{"VB.Frame", "Frame", "XtremeSuiteControls.GroupBox", "GroupBox"};
+com::ControlRegistration<GroupBox> registeredGroupBox{"VB.Frame", "Frame", "XtremeSuiteControls.GroupBox", "GroupBox"};
 }
 
 GroupBox::GroupBox() : StandardControl(0x80000012, 0x8000000F) {}

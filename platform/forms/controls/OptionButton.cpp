@@ -12,8 +12,8 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<OptionButton> registration{"VB.OptionButton", "OptionButton",
-                                                    "XtremeSuiteControls.RadioButton", "RadioButton"};
+com::ControlRegistration<OptionButton> registeredOptionButton{"VB.OptionButton", "OptionButton",
+                                                              "XtremeSuiteControls.RadioButton", "RadioButton"};
 constexpr int kBoxSize = 12;
 constexpr int kTextGap = 5;
 }  // namespace

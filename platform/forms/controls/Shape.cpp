@@ -12,7 +12,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<Shape> registration{"VB.Shape", "Shape"};
+com::ControlRegistration<Shape> registeredShape{"VB.Shape", "Shape"};
 
 [[noreturn]] void InvalidValue() { rt::Raise(com::errInvalidPropertyValue, "Shape", "Invalid property value"); }
 

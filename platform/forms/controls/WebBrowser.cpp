@@ -14,7 +14,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<WebBrowser> registration{"SHDocVwCtl.WebBrowser", "Shell.Explorer", "WebBrowser"};
+com::ControlRegistration<WebBrowser> registeredWebBrowser{"SHDocVwCtl.WebBrowser", "Shell.Explorer", "WebBrowser"};
 
 // Posted to the browser's own window to run the navigation asked for last.
 constexpr uint32_t WM_BROWSER_NAVIGATE = win::WM_USER + 0x2A1;

@@ -18,7 +18,7 @@ namespace forms {
 
 namespace {
 
-const char* kDesign = R"FRM(Begin Form frmBrowseFolder
+const char* kBrowseFolderDesign = R"FRM(Begin Form frmBrowseFolder
    Caption = "Browse for Folder"
    BorderStyle = 3
    StartUpPosition = 1
@@ -88,11 +88,6 @@ std::string HomeFolder() {
   return home && *home ? fs::path(home).lexically_normal().string() : std::string();
 }
 
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-
 // A path without its trailing separators ("/" stays).
 std::string Clean(const std::string& path) {
   std::string p = fs::path(path).lexically_normal().string();
@@ -102,8 +97,13 @@ std::string Clean(const std::string& path) {
 
 }  // namespace
 
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
 FolderDialog::FolderDialog(const BROWSEINFO& info) : Form("frmBrowseFolder"), m_info(info) {
-  SetDesignText(kDesign);
+  SetDesignText(kBrowseFolderDesign);
   OnControlEvent("treFolders", "Expand", [this](int16_t, com::Args& a) {
     if (auto node = com::AsObject<TreeNode>(a[0])) Expanded(*node);
   });

@@ -22,6 +22,9 @@ struct BROWSEINFO {
 
 std::string SHBrowseForFolder(const BROWSEINFO& info);
 
+// Whether `path` names an existing folder: the file dialogs' test of a path.
+bool IsFolder(const std::string& path);
+
 class FolderDialog : public Form {
  public:
   explicit FolderDialog(const BROWSEINFO& info);

@@ -7,7 +7,7 @@ namespace forms {
 
 namespace {
 
-const char* kDesign = R"FRM(Begin Form frmNewFolder
+const char* kNewFolderDesign = R"FRM(Begin Form frmNewFolder
    Caption = "Make New Folder"
    BorderStyle = 3
    StartUpPosition = 1
@@ -53,7 +53,7 @@ End
 }  // namespace
 
 NewFolderPrompt::NewFolderPrompt() : Form("frmNewFolder") {
-  SetDesignText(kDesign);
+  SetDesignText(kNewFolderDesign);
   OnControlEvent("cmdOK", "Click", [this](int16_t, com::Args&) { Answer(Get<FlatEdit>("txtName")->Text()); });
   OnControlEvent("cmdCancel", "Click", [this](int16_t, com::Args&) { Unload(); });
 }

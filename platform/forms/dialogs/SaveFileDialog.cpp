@@ -9,6 +9,7 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/dialogs/DialogIcons.h"
+#include "forms/dialogs/FolderDialog.h"
 #include "forms/lists/ReportControl.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
@@ -19,7 +20,7 @@ namespace forms {
 
 namespace {
 
-const char* kDesign = R"FRM(Begin Form frmSaveFile
+const char* kSaveFileDesign = R"FRM(Begin Form frmSaveFile
    Caption = "Save As"
    BorderStyle = 3
    StartUpPosition = 1
@@ -139,15 +140,10 @@ std::string SizeText(uintmax_t bytes) {
   return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-
 }  // namespace
 
 SaveFileDialog::SaveFileDialog(OPENFILENAME& ofn) : Form("frmSaveFile"), m_ofn(ofn) {
-  SetDesignText(kDesign);
+  SetDesignText(kSaveFileDesign);
   // File types from the filter: pairs of description and pattern, or
   // patterns alone.
   const auto parts = rt::Split(ofn.lpstrFilter, "|");

@@ -21,7 +21,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<DockStudio> registration{"InnovaDSXP2.DockStudio", "DockStudio"};
+com::ControlRegistration<DockStudio> registeredDockStudio{"InnovaDSXP2.DockStudio", "DockStudio"};
 
 constexpr win::UINT_PTR kToolTipTimer = 1;
 constexpr uint32_t kToolTipDelayMs = 500;

@@ -8,7 +8,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<ImageList> registration{"MSComctlLib.ImageListCtrl", "ImageList"};
+com::ControlRegistration<ImageList> registeredImageList{"MSComctlLib.ImageListCtrl", "ImageList"};
 
 // The ListImages collection of an image list.
 class ListImages : public com::Dispatch {

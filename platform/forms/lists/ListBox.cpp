@@ -11,7 +11,7 @@
 namespace forms {
 
 namespace {
-com::ControlRegistration<ListBox> registration{"VB.ListBox", "ListBox", "XtremeSuiteControls.ListBox"};
+com::ControlRegistration<ListBox> registeredListBox{"VB.ListBox", "ListBox", "XtremeSuiteControls.ListBox"};
 }
 
 ListBox::ListBox() : m_list(Scroll()) {

@@ -19,7 +19,7 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<ReportControl> registration{"XtremeReportControl.ReportControl", "ReportControl"};
+com::ControlRegistration<ReportControl> registeredReportControl{"XtremeReportControl.ReportControl", "ReportControl"};
 
 constexpr int kIcon = 16;
 constexpr int kCellPadding = 4;

@@ -17,8 +17,8 @@ namespace forms {
 
 namespace {
 
-com::ControlRegistration<TreeView> registration{"SSActiveTreeView.SSTree", "SSTree", "SSActiveTreeView",
-                                                "MSComctlLib.TreeCtrl", "TreeView"};
+com::ControlRegistration<TreeView> registeredTreeView{"SSActiveTreeView.SSTree", "SSTree", "SSActiveTreeView",
+                                                      "MSComctlLib.TreeCtrl", "TreeView"};
 
 constexpr int kIndent = 19;
 constexpr int kImage = 16;

@@ -21,7 +21,7 @@ class Panel : public com::UserControl {
   std::string ClassName() const override { return "Panel"; }
   bool AcceptsContainedControls() const override { return true; }
 };
-const com::ControlRegistration<Panel> registration{"Test.Panel"};
+const com::ControlRegistration<Panel> registeredPanel{"Test.Panel"};
 
 const char* kForm = R"(Begin Form frmOrder
    ClientWidth = 4800

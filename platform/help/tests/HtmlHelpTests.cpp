@@ -37,7 +37,7 @@ class StandInView : public com::UserControl {
   }
   std::string text;
 };
-const com::ControlRegistration<StandInView> registration{"Test.StandInView"};
+const com::ControlRegistration<StandInView> registeredStandInView{"Test.StandInView"};
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 

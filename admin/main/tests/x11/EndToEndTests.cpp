@@ -3,6 +3,7 @@
 // mouse and the keyboard: the program starts, the login dialog is filled
 // in and sent, the configuration is opened from the start page, a path is
 // typed and saved; the row is then read with a direct query.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,9 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace x11 = win::x11test;
-
-// The X key symbol of the End key.
-constexpr unsigned long kEndKey = 0xFF57;
 
 // A point of a control's window in the client area of the top-level window
 // that holds it (where XTest clicks).
@@ -93,7 +91,7 @@ TEST_F(EndToEnd, LogInOpenTheConfigurationChangeAPathAndSave) {
     x11::Click(dialog->hWnd(), forms::test::CentreOf(*server));
     x11::Settle();
     // To the end of the field, everything in it deleted, the name typed.
-    x11::TapKeySymbol(kEndKey);
+    x11::TapKeySymbol(XK_End);
     x11::TypeText(std::string(server->Text().size(), '\b'));
     x11::TypeText(computer);
     x11::Settle();

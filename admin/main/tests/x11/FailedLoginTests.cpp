@@ -35,8 +35,6 @@ namespace {
 
 namespace x11 = win::x11test;
 
-constexpr unsigned long kEndKey = 0xFF57;
-
 class FailedLogin : public test::RealWindowSession {
  protected:
   // Clicks the middle of a control of the main window and waits until
@@ -47,7 +45,7 @@ class FailedLogin : public test::RealWindowSession {
   // Replaces the text of the box with the keyboard focus as a user does:
   // to its end, everything deleted, the text typed.
   static void TypeOver(const std::string& shown, const std::string& text) {
-    x11::TapKeySymbol(kEndKey);
+    x11::TapKeySymbol(XK_End);
     x11::TypeText(std::string(shown.size(), '\b') + text);
     x11::Settle();
   }

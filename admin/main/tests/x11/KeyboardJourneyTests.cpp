@@ -29,8 +29,6 @@ namespace {
 
 namespace x11 = win::x11test;
 
-constexpr unsigned long kEndKey = 0xFF57;
-
 class KeyboardJourney : public test::RealWindowSession {
  protected:
   // Waits until the window has the keyboard focus of the server.
@@ -53,7 +51,7 @@ TEST_F(KeyboardJourney, LogInAddAUserAndGoOnTypingAfterAnErrorBoxInTheDialog) {
     if (!dialog) return 0;
     EXPECT_TRUE(Focused(*dialog));
     auto server = dialog->Get<forms::ComboBox>("cboServer");
-    x11::TapKeySymbol(kEndKey);
+    x11::TapKeySymbol(XK_End);
     x11::TypeText(std::string(server->Text().size(), '\b'));
     x11::TypeText(computer);
     x11::Settle();

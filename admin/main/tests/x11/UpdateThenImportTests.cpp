@@ -36,8 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace x11 = win::x11test;
 
-constexpr unsigned long kEndKey = 0xFF57;
-
 // The update assistant started by this process ("Verscout"), 0 when none
 // runs.
 pid_t UpdateAssistantChild() {
@@ -83,7 +81,7 @@ TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {
     if (!dialog) return 0;
     x11::SettleUntil([&] { return x11::FocusWindow() == dialog->hWnd(); });
     auto server = dialog->Get<forms::ComboBox>("cboServer");
-    x11::TapKeySymbol(kEndKey);
+    x11::TapKeySymbol(XK_End);
     x11::TypeText(std::string(server->Text().size(), '\b') + computer);
     x11::TapKeyWith(XK_Alt_L, XK_l);
     x11::SettleUntil([&] { return !dialog->IsLoaded(); });

@@ -37,7 +37,7 @@ class TestPageView : public com::UserControl {
   std::string text;
   std::vector<uint32_t> mouse;
 };
-com::ControlRegistration<TestPageView> registration{"Test.PageView"};
+com::ControlRegistration<TestPageView> registeredTestPageView{"Test.PageView"};
 
 class WebBrowserTest : public ::testing::Test {
  protected:

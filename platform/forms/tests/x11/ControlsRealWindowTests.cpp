@@ -21,7 +21,7 @@ namespace {
 
 namespace x11 = win::x11test;
 
-const char* kDialog = R"FRM(Begin Form frmControls
+const char* kControlsDialog = R"FRM(Begin Form frmControls
    Caption = "Controls"
    BorderStyle = 3
    Left = 1500
@@ -67,7 +67,7 @@ class RealControls : public ::testing::Test {
   void SetUp() override {
     gdi::UsePangoMetrics();
     form = std::make_shared<forms::Form>("frmControls");
-    form->SetDesignText(kDialog);
+    form->SetDesignText(kControlsDialog);
     form->Load();
     tree = form->Get<forms::TreeView>("treDB");
     tree->Add({}, forms::tvwLast, "base", "Configuration");

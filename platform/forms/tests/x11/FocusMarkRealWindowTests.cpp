@@ -22,7 +22,7 @@ namespace {
 
 namespace x11 = win::x11test;
 
-const char* kDialog = R"FRM(Begin Form frmMarks
+const char* kMarksDialog = R"FRM(Begin Form frmMarks
    Caption = "Marks"
    BorderStyle = 3
    Left = 1500
@@ -71,7 +71,7 @@ class FocusMark : public ::testing::Test {
   void SetUp() override {
     gdi::UsePangoMetrics();
     form = std::make_shared<forms::Form>("frmMarks");
-    form->SetDesignText(kDialog);
+    form->SetDesignText(kMarksDialog);
     form->Show();
   }
   void TearDown() override { form->Unload(); }

@@ -24,7 +24,7 @@ namespace {
 
 namespace x11 = win::x11test;
 
-const char* kDialog = R"(Begin Form frmProbe
+const char* kProbeDialog = R"(Begin Form frmProbe
    Caption = "Probe"
    BorderStyle = 3
    Left = 1500
@@ -75,7 +75,7 @@ End
 class ProbeForm : public forms::Form {
  public:
   ProbeForm() : Form("frmProbe") {
-    SetDesignText(kDialog);
+    SetDesignText(kProbeDialog);
     OnControlEvent("cmdOK", "Click", [this](int16_t, com::Args&) { log.push_back("cmdOK_Click"); });
     OnControlEvent("cmdCancel", "Click", [this](int16_t, com::Args&) {
       log.push_back("cmdCancel_Click");
