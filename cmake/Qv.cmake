@@ -125,8 +125,8 @@ endfunction()
 # resources of the type "pgcluster" (QVault exists once per server).
 set(QV_TEST_CLUSTER_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/tests/on-test-cluster)
 function(qv_on_own_test_cluster target)
-  # ctest puts this in front of the program of every test of the target,
-  # also of those that gtest_discover_tests registers.
+  # ctest puts this in front of the target's program in every test that
+  # runs it.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_TEST_CLUSTER_LAUNCHER})
 endfunction()
 
@@ -169,10 +169,32 @@ function(qv_real_window_tests name dir libs database)
   endif()
 endfunction()
 
+# A unit test binary is registered with CTest in shards of about this many
+# tests, each shard one CTest test that runs its part of the binary's tests
+# in one process (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX): a
+# process for every test would spend more time starting (loading the
+# libraries, setting up the sanitizers) than most tests take, while shards
+# still let ctest run a binary's tests side by side. A shard passes when
+# each of its tests passed or was skipped (a skipped test says why in the
+# shard's output).
+set(QV_TESTS_PER_SHARD 16)
+
+# The number of tests that the sources `srcs` define.
+function(qv_count_tests out)
+  set(count 0)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
 # qv_tests(name LIBS a b ... [DIR dir] [MASTER_DATABASE] [LABELS l])
 # One GoogleTest binary from DIR/tests/*.cpp (DIR defaults to the current
-# source folder), each test registered with CTest. MASTER_DATABASE: each
-# test (and the real-window binary) needs the master database to itself.
+# source folder), registered with CTest in shards <name>_<i>of<n>.
+# MASTER_DATABASE: each shard (and the real-window binary) needs the master
+# database to itself.
 function(qv_tests name)
   cmake_parse_arguments(A "MASTER_DATABASE" "DIR" "LIBS;LABELS" ${ARGN})
   if(NOT A_DIR)
@@ -194,9 +216,8 @@ function(qv_tests name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   qv_test_support(${name} ${A_LIBS} qvwin)
   # Where the tests find the repository's files and write what they render.
-  # ENVIRONMENT holds a single entry: the discovery script would split a list.
   target_compile_definitions(${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(props ENVIRONMENT "QV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(props "")
   if(A_MASTER_DATABASE)
     qv_on_own_test_cluster(${name})
     list(APPEND props RESOURCE_GROUPS pgcluster:1)
@@ -204,5 +225,17 @@ function(qv_tests name)
   if(A_LABELS)
     list(APPEND props LABELS ${A_LABELS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  qv_count_tests(count ${srcs})
+  math(EXPR shards "(${count} + ${QV_TESTS_PER_SHARD} - 1) / ${QV_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(shard ${name}_${number}of${shards})
+    add_test(NAME ${shard} COMMAND ${name})
+    set_tests_properties(${shard} PROPERTIES ${props} ENVIRONMENT
+                         "QV_BUILD_DIR=${PROJECT_BINARY_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
