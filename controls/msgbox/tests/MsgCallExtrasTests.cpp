@@ -44,6 +44,9 @@ class MsgCallExtras : public ::testing::Test {
       MessageState().Result = 1;
       f->Unload();
     }
+    // The next box gets a window of its own, not this one with the picture
+    // or places a test gave it.
+    MessageState().window.reset();
   }
 
   gdi::ScopedFixedMetrics fixed;

@@ -18,8 +18,10 @@ namespace {
 
 class DialogClasses : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     folder = fs::temp_directory_path() / ("qv-dlg-" + std::to_string(::getpid()));
     fs::create_directories(folder / "res");
   }

@@ -43,8 +43,10 @@ void Write(const fs::path& path, const std::string& text) { std::ofstream(path) 
 
 class Help : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     HelpWindow::SetViewClass("Test.StandInView");
     folder = fs::temp_directory_path() / ("qv-help-" + std::to_string(::getpid())) / "QV_Admin";
     fs::create_directories(folder);

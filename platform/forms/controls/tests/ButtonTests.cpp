@@ -98,8 +98,10 @@ End
 
 class Buttons : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     form = std::make_shared<Form>("frmButtons");
     form->SetDesignText(kDialog);
     form->OnControlEvent("optAuth", "Click", [this](int16_t i, com::Args&) { log.push_back("optAuth " + std::to_string(i)); });

@@ -45,8 +45,10 @@ End
 
 class Lists : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     form = std::make_shared<Form>("frmLists");
     form->SetDesignText(kLists);
     form->Show();

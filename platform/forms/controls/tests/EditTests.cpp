@@ -42,8 +42,10 @@ End
 
 class Edits : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     form = std::make_shared<Form>("frmEdits");
     form->SetDesignText(kEdits);
     form->Show();

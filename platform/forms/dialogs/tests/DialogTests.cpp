@@ -21,8 +21,10 @@ namespace {
 
 class Dialogs : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     root = fs::temp_directory_path() / ("qv-dialogs-" + std::to_string(::getpid()));
     fs::create_directories(root / "Archive" / "2024");
     fs::create_directories(root / "Updates");

@@ -36,7 +36,9 @@ PixelRect RectOf(const com::Control& c) {
 
 class MsgBoxDialog : public ::testing::Test {
  protected:
-  void SetUp() override { gdi::UseFixedMetrics(); }
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void TearDown() override {
     Responders::Clear();
     for (const auto& f : Form::Forms()) f->Unload();

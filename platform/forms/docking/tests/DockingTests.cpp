@@ -19,8 +19,10 @@ namespace {
 
 class Docking : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     main = std::make_shared<Form>("frmMain");
     main->SetDesignText(test::kDockMain);
     main->OnControlEvent("Dock", "ToolClick",

@@ -44,8 +44,10 @@ void Let(com::Dispatch& object, com::DispId id, rt::Variant value) {
 
 class Report : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     form = std::make_shared<Form>("frmList");
     form->SetDesignText(kList);
     form->OnControlEvent("rctUser", "SelectionChanged", [this](int16_t, com::Args&) { ++selectionChanges; });

@@ -35,8 +35,10 @@ End
 
 class Tree : public ::testing::Test {
  protected:
+  // Metrics that do not depend on the installed fonts, while the test runs.
+  gdi::ScopedFixedMetrics fixedMetrics;
+
   void SetUp() override {
-    gdi::UseFixedMetrics();
     form = std::make_shared<Form>("frmTree");
     form->SetDesignText(kTree);
     form->OnControlEvent("treDB", "NodeClick", [this](int16_t, com::Args& a) {
