@@ -96,6 +96,8 @@ TEST_F(HooksTest, HooksSeeEachMouseMessageNewestFirstWithItsData) {
   EXPECT_EQ(data.pt.y, 425);
   EXPECT_EQ(data.wHitTestCode, static_cast<uint32_t>(HTCLIENT));
   EXPECT_EQ(ChildMouseMessages(), (std::vector<uint32_t>{WM_RBUTTONDOWN}));
+  // Let go, as the user does: the next test starts with no button down.
+  RouteMouseButton({520, 425}, MouseButton::Right, false);
 }
 
 TEST_F(HooksTest, ANonZeroAnswerSwallowsTheMessageAndEndsTheChain) {
