@@ -22,6 +22,11 @@ set -uo pipefail
 build="$(cd "$1" && pwd)"
 source="$(cd "$2" && pwd)"
 work="$(mktemp -d /tmp/qv-install-test.XXXXXX)"
+# The programs' temporary folder is the test's own: Verscout's run lock
+# there is not held by an assistant that another test runs meanwhile as the
+# same user.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 xvfb=""
 cleanup() {
   [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null

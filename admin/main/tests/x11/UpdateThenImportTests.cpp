@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/SessionState.h"
@@ -62,13 +64,28 @@ class UpdateThenImport : public test::RealWindowSession {
     updates = fs::temp_directory_path() / ("qvadmin-x11-updates-" + std::to_string(::getpid()));
     fs::create_directories(updates / "res");
     std::ofstream(updates / "ver.txt") << "1.0.0\n";
+    // The update assistant that the program starts keeps its run lock in
+    // a temporary folder of this test's own: another test's assistant,
+    // running meanwhile as the same user, is not "already running" here.
+    temporary = fs::temp_directory_path() / ("qvadmin-x11-tmp-" + std::to_string(::getpid()));
+    fs::create_directories(temporary);
+    if (const char* before = std::getenv("TMPDIR")) temporaryBefore = before;
+    ::setenv("TMPDIR", temporary.c_str(), 1);
   }
   void TearDown() override {
+    if (temporaryBefore) {
+      ::setenv("TMPDIR", temporaryBefore->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    fs::remove_all(temporary);
     fs::remove_all(updates);
     test::RealWindowSession::TearDown();
   }
 
   fs::path updates;
+  fs::path temporary;
+  std::optional<std::string> temporaryBefore;
 };
 
 TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {

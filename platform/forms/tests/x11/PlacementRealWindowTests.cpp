@@ -134,7 +134,14 @@ TEST_F(Placement, TheFirstDialogAfterTheUserDraggedItsOwnerOpensOnTheOwnersNewPl
       x11::MovePointerToScreen(win::POINT{grip.x - 15 * step, grip.y + 20 * step});
       x11::Settle();
     }
-    x11::WaitUntil(5000, arrived);
+    // A window manager that took the move up only after the last step (a
+    // busy machine lets it run late) moves the window on the next motion:
+    // the hand trembles by a pixel until the window has arrived.
+    const win::POINT end{grip.x - 150, grip.y + 200};
+    for (int tremble = 0; tremble < 25 && !x11::WaitUntil(200, arrived); ++tremble) {
+      x11::MovePointerToScreen(win::POINT{end.x + tremble % 2, end.y});
+      x11::Settle();
+    }
     x11::PressButton(1, false);
     x11::Settle();
   }
