@@ -130,11 +130,10 @@ AdministeredServer::AdministeredServer(const Setup& setup)
   const std::string source = TemplateServer(environment, m_problem);
   if (source.empty()) return;
   // The copy keeps the owner of the files (the server's system user) and
-  // listens on a socket folder of its own, and on a port of its own: not
-  // the template's last one, which every copy would try first, so that a
-  // copy started while another one is stopped for a while could take that
-  // one's port, and a session of the stopped one, connecting again, would
-  // reach a stranger with the same logins.
+  // listens on a socket folder and a port of its own. With the template's
+  // last port, which every copy would try first, a copy started while
+  // another is stopped could take that one's port, and the stopped one's
+  // session, connecting again, would reach the copy (same logins).
   if (!Shell("cp -a " + ShellQuoted(source) + " " + ShellQuoted(m_folder) + " && rm -f " +
              ShellQuoted(m_folder + "/ready") + " " + ShellQuoted(m_folder + "/port") +
              " && echo \"unix_socket_directories = '" + m_folder + "/socket'\" >> " +

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "main/frmMDI.h"
 #include "main/tests/MainTestAccess.h"
 #include "main/tests/x11/RealWindowSession.h"
+#include "runtime/ScopedEnv.h"
 #include "runtime/Strings.h"
 #include "shell/System.h"
 #include "users/frmAddWinUsr.h"
@@ -69,15 +69,10 @@ class UpdateThenImport : public test::RealWindowSession {
     // running meanwhile as the same user, is not "already running" here.
     temporary = fs::temp_directory_path() / ("qvadmin-x11-tmp-" + std::to_string(::getpid()));
     fs::create_directories(temporary);
-    if (const char* before = std::getenv("TMPDIR")) temporaryBefore = before;
-    ::setenv("TMPDIR", temporary.c_str(), 1);
+    temporaryFolder.emplace("TMPDIR", temporary.string());
   }
   void TearDown() override {
-    if (temporaryBefore) {
-      ::setenv("TMPDIR", temporaryBefore->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
+    temporaryFolder.reset();
     fs::remove_all(temporary);
     fs::remove_all(updates);
     test::RealWindowSession::TearDown();
@@ -85,7 +80,7 @@ class UpdateThenImport : public test::RealWindowSession {
 
   fs::path updates;
   fs::path temporary;
-  std::optional<std::string> temporaryBefore;
+  std::optional<rt::ScopedEnv> temporaryFolder;
 };
 
 TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {

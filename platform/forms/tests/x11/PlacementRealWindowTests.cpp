@@ -137,7 +137,7 @@ TEST_F(Placement, TheFirstDialogAfterTheUserDraggedItsOwnerOpensOnTheOwnersNewPl
     // A window manager that took the move up only after the last step (a
     // busy machine lets it run late) moves the window on the next motion:
     // the hand trembles by a pixel until the window has arrived.
-    const win::POINT end{grip.x - 150, grip.y + 200};
+    const win::POINT end{grip.x + after.x - before.x, grip.y + after.y - before.y};
     for (int tremble = 0; tremble < 25 && !x11::WaitUntil(200, arrived); ++tremble) {
       x11::MovePointerToScreen(win::POINT{end.x + tremble % 2, end.y});
       x11::Settle();
