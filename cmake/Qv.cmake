@@ -28,6 +28,7 @@ endfunction()
 
 # The *.cpp files below `dir`, split by whether they lie in a tests/ folder
 # (judged on the path below `dir`, so the checkout's own path never counts).
+# A layer's testing/ folder holds its test support, which is neither.
 function(qv_glob_split dir sources tests)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*.cpp")
   set(s "")
@@ -35,7 +36,7 @@ function(qv_glob_split dir sources tests)
   foreach(f ${all})
     if(f MATCHES "(^|/)tests/[^/]*$")
       list(APPEND t "${dir}/${f}")
-    elseif(NOT f MATCHES "(^|/)tests/")
+    elseif(NOT f MATCHES "(^|/)(tests|testing)/")
       list(APPEND s "${dir}/${f}")
     endif()
   endforeach()
@@ -48,23 +49,17 @@ function(qv_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# qv_layer(name DEPS a b ... PRIVATE_LIBS x y ... [TESTING f.cpp ... TESTING_LIBS ...])
+# qv_layer(name DEPS a b ... PRIVATE_LIBS x y ... [TESTING_LIBS ...])
 # A stand-in layer: one shared library named qv<name>, so that the state a
 # layer keeps (windows, registry handles) exists once per process even when
 # both the control library and a program link it. It is installed with the
-# programs. The TESTING sources (servers, fixtures, drivers that tests and
-# measurements use) form the static library qv<name>_testing instead, which
-# only tests and measurements link; their headers stay beside the layer's.
+# programs. The sources of the layer's testing/ folder (servers, fixtures,
+# drivers that tests and measurements use) form the static library
+# qv<name>_testing instead, which only tests and measurements link.
 function(qv_layer name)
-  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_LIBS;PRIVATE_INCLUDES;TESTING;TESTING_LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_LIBS;PRIVATE_INCLUDES;TESTING_LIBS" ${ARGN})
   qv_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-  list(TRANSFORM A_TESTING PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  foreach(file ${A_TESTING})
-    if(NOT file IN_LIST srcs)
-      message(FATAL_ERROR "qv_layer(${name}): no source ${file}")
-    endif()
-  endforeach()
-  list(REMOVE_ITEM srcs ${A_TESTING})
+  file(GLOB A_TESTING CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
   add_library(qv${name} SHARED ${srcs})
   target_include_directories(qv${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_include_directories(qv${name} PRIVATE ${A_PRIVATE_INCLUDES})
@@ -132,7 +127,7 @@ endfunction()
 
 # Real-window tests: the *.cpp files of tests/x11/ folders below `dir`
 # form one more binary, <name>_x11, that runs on a private X server of its
-# own (see platform/win/X11Testing.h). It is registered with CTest as one
+# own (see platform/win/testing/X11Testing.h). It is registered with CTest as one
 # test labelled "x11", so one server serves all its tests. With
 # `database` true it runs on a database server of its own.
 function(qv_real_window_tests name dir libs database)

@@ -16,7 +16,7 @@
 #include "forms/FormDesign.h"
 #include "gdi/Twips.h"
 #include "win/DisplayBackend.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace {

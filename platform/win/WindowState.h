@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "win/TestHooks.h"
+#include "win/CallFailures.h"
 #include "win/Types.h"
 
 namespace win::detail {

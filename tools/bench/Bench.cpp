@@ -18,7 +18,7 @@
 #include "PsqlScript.h"
 #include "Timing.h"
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/CarriedScripts.h"
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"

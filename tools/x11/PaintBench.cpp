@@ -16,7 +16,7 @@
 #include "gdi/Twips.h"
 #include "gdi/WindowSurface.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace {
 

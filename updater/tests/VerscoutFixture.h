@@ -18,7 +18,7 @@
 #include "forms/App.h"
 #include "forms/Responder.h"
 #include "inet/ConnectTo.h"
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 #include "registry/tests/ScopedRegistryFolder.h"
 #include "runtime/DataFolder.h"
 #include "services/cRegSettings.h"

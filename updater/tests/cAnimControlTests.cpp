@@ -11,7 +11,7 @@
 #include "gdi/Gdi.h"
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 

@@ -9,7 +9,7 @@
 
 #include "Global.h"
 #include "inet/ConnectTo.h"
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
 #include "runtime/ErrorNumberOf.h"
 

@@ -24,7 +24,7 @@
 #include "msgbox/frmMsgBoxIe.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "services/cRegSettings.h"
 #include "shell/FileOperation.h"
 #include "win/MessageQueue.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "ado/AdministeredServer.h"
+#include "ado/testing/AdministeredServer.h"
 #include "core/MasterDatabase.h"
 #include "core/RegistrySettings.h"
 #include "forms/App.h"
-#include "runtime/ScopedEnv.h"
+#include "runtime/testing/ScopedEnv.h"
 
 namespace qvadmin {
 namespace {

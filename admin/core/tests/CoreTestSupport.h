@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/LoginStatus.h"
 #include "core/SessionState.h"
 #include "forms/Responder.h"

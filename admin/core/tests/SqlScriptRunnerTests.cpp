@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
-#include "ado/ScratchDatabase.h"
+#include "ado/testing/ScratchDatabase.h"
 #include "core/SqlScriptRunner.h"
 
 namespace qvadmin {

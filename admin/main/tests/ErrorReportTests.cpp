@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/ErrorReport.h"
 #include "core/ProgramVersion.h"
 #include "gdi/FontBackend.h"

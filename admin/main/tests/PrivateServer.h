@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ado/AdministeredServer.h"
+#include "ado/testing/AdministeredServer.h"
 
 namespace qvadmin::test {
 

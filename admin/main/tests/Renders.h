@@ -9,7 +9,7 @@
 #include "forms/Form.h"
 #include "forms/Responder.h"
 #include "gdi/FontBackend.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace qvadmin::test {
 

@@ -13,7 +13,7 @@
 
 #include "../../../sql/tests/ScriptServer.h"
 #include "../../core/tests/CoreTestSupport.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/RegistrySettings.h"
 #include "core/ScrambleKeys.h"
 #include "core/Scrambler.h"

@@ -11,7 +11,7 @@
 #include "forms/containers/TabPage.h"
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/OptionButton.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "users/AccountDirectory.h"
 #include "users/frmAddWinUsr.h"
 #include "users/frmDBEdit.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
-#include "runtime/TestRenders.h"
+#include "ado/testing/TestServer.h"
+#include "runtime/testing/TestRenders.h"
 #include "com/ControlFactory.h"
 #include "com/UserControl.h"
 #include "core/CurrentUser.h"

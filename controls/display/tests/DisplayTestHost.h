@@ -12,7 +12,7 @@
 #include "com/Control.h"
 #include "forms/Form.h"
 #include "gdi/Gdi.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "win/InputRouting.h"
 #include "win/Window.h"
 

@@ -19,7 +19,7 @@
 #include "gdi/Owned.h"
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace kvctl2 {
 namespace {

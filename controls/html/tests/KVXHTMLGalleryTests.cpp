@@ -12,7 +12,7 @@
 #include "gdi/Gdi.h"
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace kvctl2 {
 namespace {

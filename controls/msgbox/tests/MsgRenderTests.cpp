@@ -21,7 +21,7 @@
 #include "html/KVXHTML.h"
 #include "msgbox/MsgIcons.h"
 #include "msgbox/MsgState.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "tests/MsgTestHost.h"
 
 namespace kvctl2 {

@@ -7,7 +7,7 @@
 #include "MSubclass.h"
 #include "SubclassTestWindow.h"
 #include "runtime/Error.h"
-#include "win/TestHooks.h"
+#include "win/testing/TestHooks.h"
 
 using namespace kvctl2;
 using subclasstest::kOwnProc;

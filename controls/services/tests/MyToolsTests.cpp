@@ -10,7 +10,7 @@
 
 #include "OSVersionName.h"
 #include "cMyTools.h"
-#include "runtime/ScopedEnv.h"
+#include "runtime/testing/ScopedEnv.h"
 #include "shell/Processes.h"
 #include "win/Window.h"
 

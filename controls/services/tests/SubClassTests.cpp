@@ -4,7 +4,7 @@
 
 #include "SubclassTestWindow.h"
 #include "clsSubClass.h"
-#include "win/TestHooks.h"
+#include "win/testing/TestHooks.h"
 
 using namespace kvctl2;
 using subclasstest::kOwnProc;

@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "ado/AdministeredServer.h"
+#include "ado/testing/AdministeredServer.h"
 #include "ado/Connection.h"
 #include "ado/Constants.h"
 #include "ado/ErrorMap.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "runtime/Error.h"
-#include "runtime/ScopedEnv.h"
+#include "runtime/testing/ScopedEnv.h"
 
 using namespace ado;
 using rt::ScopedEnv;

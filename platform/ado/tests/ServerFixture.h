@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "ado/Connection.h"
-#include "ado/ScratchDatabase.h"
-#include "ado/TestServer.h"
+#include "ado/testing/ScratchDatabase.h"
+#include "ado/testing/TestServer.h"
 #include "runtime/Error.h"
 
 class ServerTest : public ::testing::Test {

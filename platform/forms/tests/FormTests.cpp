@@ -17,7 +17,7 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "runtime/Clock.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 

@@ -11,7 +11,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/PixelBuffer.h"
 #include "gdi/Png.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace forms::test {
 

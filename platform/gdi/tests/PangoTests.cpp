@@ -11,7 +11,7 @@
 #include "gdi/BitmapBits.h"
 #include "gdi/Gdi.h"
 #include "gdi/PangoBackend.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace gdi {
 namespace {

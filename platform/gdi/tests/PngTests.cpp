@@ -3,7 +3,7 @@
 
 
 #include "gdi/Gdi.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace gdi {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "inet/ConnectTo.h"
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
 

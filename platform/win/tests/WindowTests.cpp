@@ -2,7 +2,7 @@
 
 #include "TestWindow.h"
 #include "win/Menu.h"
-#include "win/TestHooks.h"
+#include "win/testing/TestHooks.h"
 #include "win/Window.h"
 
 using namespace win;

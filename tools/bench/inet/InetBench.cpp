@@ -24,7 +24,7 @@
 #include "UpdatePath.h"
 #include "clsDownload.h"
 #include "inet/ConnectTo.h"
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 #include "win/MessageQueue.h"
 
 extern char** environ;

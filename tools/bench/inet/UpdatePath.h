@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 
 namespace bench {
 

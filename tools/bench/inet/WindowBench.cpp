@@ -28,7 +28,7 @@
 
 #include "DesignPlaces.h"
 #include "services/cRegSettings.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 extern char** environ;

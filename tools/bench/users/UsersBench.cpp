@@ -10,7 +10,7 @@
 
 #include "Timing.h"
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/CurrentUser.h"
 #include "core/DockedViews.h"
 #include "core/MasterDatabase.h"

@@ -16,7 +16,7 @@
 #include "gdi/FontBackend.h"
 #include "gdi/Twips.h"
 #include "mMain.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 namespace verscout {
 namespace {

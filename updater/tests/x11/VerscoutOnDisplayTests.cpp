@@ -20,10 +20,10 @@
 #include "gdi/Dib.h"
 #include "gdi/Owned.h"
 #include "mMain.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "shell/FileOperation.h"
 #include "win/Timer.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace verscout {

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "../../../../sql/tests/ScriptServer.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/CoreMessage.h"
 #include "core/DockedViews.h"
 #include "core/RegistrySettings.h"
@@ -35,10 +35,10 @@
 #include "main/frmStart.h"
 #include "main/tests/x11/RealWindowSession.h"
 #include "runtime/Strings.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "shell/System.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/DockedViews.h"
 #include "core/SessionState.h"
 #include "core/StartUp.h"
@@ -24,11 +24,11 @@
 #include "main/frmMDI.h"
 #include "main/frmStart.h"
 #include "main/tests/x11/RealWindowSession.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "users/frmDBPflege.h"
 #include "users/wizNewDB.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

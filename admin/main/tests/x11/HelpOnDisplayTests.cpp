@@ -23,10 +23,10 @@
 #include "html/KVXHTML.h"
 #include "html/tests/LinkOnScreen.h"
 #include "main/tests/MainWindowLoad.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "win/Input.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace qvadmin {

@@ -22,7 +22,7 @@
 #include "users/frmUser.h"
 #include "users/frmUserEdit.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

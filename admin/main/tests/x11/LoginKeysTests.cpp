@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 #include "core/SessionState.h"
 #include "core/StartUp.h"
 #include "core/frmLogin.h"
@@ -21,7 +21,7 @@
 #include "main/frmMDI.h"
 #include "main/tests/MainWindowLoad.h"
 #include "main/tests/x11/RealWindowSession.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

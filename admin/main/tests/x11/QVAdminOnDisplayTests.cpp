@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace qvadmin {

@@ -20,7 +20,7 @@
 #include "main/frmMDI.h"
 #include "main/tests/SessionTest.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin::test {
 

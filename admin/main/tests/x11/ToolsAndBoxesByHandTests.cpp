@@ -23,7 +23,7 @@
 #include "shell/System.h"
 #include "users/frmUser.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

@@ -25,12 +25,12 @@
 #include "main/frmMDI.h"
 #include "main/tests/MainTestAccess.h"
 #include "main/tests/x11/RealWindowSession.h"
-#include "runtime/ScopedEnv.h"
+#include "runtime/testing/ScopedEnv.h"
 #include "runtime/Strings.h"
 #include "shell/System.h"
 #include "users/frmAddWinUsr.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

@@ -25,7 +25,7 @@
 #include "users/wizNewDB.h"
 #include "win/Menu.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace qvadmin {
 namespace {

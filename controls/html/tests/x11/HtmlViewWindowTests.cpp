@@ -16,7 +16,7 @@
 #include "win/DisplayBackend.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace kvctl2 {
 namespace {

@@ -18,7 +18,7 @@
 #include "win/Input.h"
 #include "win/Menu.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace kvctl2 {
 namespace {

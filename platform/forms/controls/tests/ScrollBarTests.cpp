@@ -10,7 +10,7 @@
 #include "gdi/Gdi.h"
 #include "runtime/Clock.h"
 #include "runtime/ErrorNumberOf.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/MessageQueue.h"

@@ -11,7 +11,7 @@
 #include "com/UserControl.h"
 #include "forms/Form.h"
 #include "forms/controls/WebBrowser.h"
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 #include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/MessageQueue.h"

@@ -15,7 +15,7 @@
 #include "forms/dialogs/MsgBoxWindow.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Twips.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "tests/PlayUser.h"
 #include "tests/ScopedLocale.h"
 #include "win/Menu.h"

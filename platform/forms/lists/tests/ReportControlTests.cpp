@@ -9,7 +9,7 @@
 #include "gdi/Gdi.h"
 #include "runtime/Date.h"
 #include "runtime/ErrorNumberOf.h"
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 #include "tests/PlayUser.h"
 #include "win/Metrics.h"
 

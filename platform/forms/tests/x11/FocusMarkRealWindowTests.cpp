@@ -15,7 +15,7 @@
 #include "gdi/FontBackend.h"
 #include "gdi/Twips.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "x11/RealWindowChecks.h"
 
 namespace {

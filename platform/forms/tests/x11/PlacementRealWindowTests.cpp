@@ -14,7 +14,7 @@
 #include "forms/Form.h"
 #include "gdi/Twips.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
 namespace {

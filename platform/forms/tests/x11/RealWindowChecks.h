@@ -11,8 +11,8 @@
 #include "forms/Form.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowSurface.h"
-#include "runtime/TestRenders.h"
-#include "win/X11Testing.h"
+#include "runtime/testing/TestRenders.h"
+#include "win/testing/X11Testing.h"
 
 namespace forms::test {
 

@@ -16,7 +16,7 @@
 #include "gdi/Twips.h"
 #include "win/MessageQueue.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 #include "x11/RealWindowChecks.h"
 
 namespace {

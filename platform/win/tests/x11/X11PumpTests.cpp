@@ -10,7 +10,7 @@
 #include "win/MessageQueue.h"
 #include "win/Timer.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "win/Menu.h"
 #include "win/Metrics.h"
 #include "win/Window.h"
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 namespace {
 

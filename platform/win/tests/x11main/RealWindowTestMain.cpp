@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -3,21 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 
+#include "win/CallFailures.h"
 #include "win/Types.h"
 
 namespace win {
 
 // When set, SetPropA consults the predicate first and fails (returns FALSE,
 // stores nothing) when it answers true.
-using SetPropFailurePredicate = std::function<bool(HWND hWnd, std::string_view name, LONG_PTR value)>;
 void FailSetPropWhen(SetPropFailurePredicate predicate);
 
 // When set, SetWindowLongA consults the predicate first and fails (returns
 // 0, changes nothing) when it answers true.
-using SetWindowLongFailurePredicate = std::function<bool(HWND hWnd, int index, LONG_PTR value)>;
 void FailSetWindowLongWhen(SetWindowLongFailurePredicate predicate);
 
 // Removes both predicates.

@@ -1,4 +1,4 @@
-#include "win/X11Testing.h"
+#include "win/testing/X11Testing.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "inet/ScriptedHttpServer.h"
+#include "inet/testing/ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

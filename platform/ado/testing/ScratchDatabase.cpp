@@ -1,4 +1,4 @@
-#include "ado/ScratchDatabase.h"
+#include "ado/testing/ScratchDatabase.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "ado/Connection.h"
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 
 namespace ado {
 

@@ -1,4 +1,4 @@
-#include "ado/AdministeredServer.h"
+#include "ado/testing/AdministeredServer.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "runtime/ScopedEnv.h"
+#include "runtime/testing/ScopedEnv.h"
 
 #include <cstdlib>
 

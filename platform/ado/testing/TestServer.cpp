@@ -1,4 +1,4 @@
-#include "ado/TestServer.h"
+#include "ado/testing/TestServer.h"
 
 #include <cstdlib>
 

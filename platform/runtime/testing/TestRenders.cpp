@@ -1,4 +1,4 @@
-#include "runtime/TestRenders.h"
+#include "runtime/testing/TestRenders.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "win/TestHooks.h"
+#include "win/testing/TestHooks.h"
 
 #include "win/WindowState.h"
 
