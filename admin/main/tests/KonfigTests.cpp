@@ -9,6 +9,7 @@
 
 #include "core/DockedViews.h"
 #include "core/FormSettings.h"
+#include "core/TextHelpers.h"
 #include "display/KVXFrame.h"
 #include "forms/Label.h"
 #include "forms/containers/TabControl.h"
@@ -16,12 +17,12 @@
 #include "forms/lists/ReportControl.h"
 #include "forms/lists/TreeView.h"
 #include "main/frmKonfig.h"
-#include "users/LoadedRecord.h"
 #include "main/tests/Renders.h"
 #include "main/tests/SessionTest.h"
-#include "core/TextHelpers.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/System.h"
+#include "users/LoadedRecord.h"
 
 namespace qvadmin {
 
@@ -45,9 +46,7 @@ class Konfig : public test::SessionTest {
   void SetUp() override {
     test::SessionTest::SetUp();
     if (IsSkipped()) return;
-    root = fs::temp_directory_path() / ("qvkonfig-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = rootFolder.Folder();
     const test::LoginInput login = test::PasswordLogin();
     LoginWith(login);
     ASSERT_FALSE(CurrentUserID.empty());
@@ -66,10 +65,6 @@ class Konfig : public test::SessionTest {
     view = frmKonfig::Default();
     ShowDockedForm(view);
   }
-  void TearDown() override {
-    fs::remove_all(root);
-    test::SessionTest::TearDown();
-  }
   std::string Folder(const std::string& name) {
     fs::create_directories(root / name);
     return (root / name).string();
@@ -81,6 +76,7 @@ class Konfig : public test::SessionTest {
   forms::FlatEdit& Box(const char* name, int16_t index = -1) { return *view->Get<forms::FlatEdit>(name, index); }
   int32_t Page() { return view->Get<forms::TabControl>("tabTab")->SelectedItem() + 1; }
 
+  const rt::TemporaryFolder rootFolder{"qvkonfig-"};
   fs::path root;
   std::shared_ptr<frmKonfig> view;
 };

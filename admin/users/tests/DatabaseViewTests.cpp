@@ -15,6 +15,7 @@
 #include "forms/controls/OptionButton.h"
 #include "forms/lists/TreeView.h"
 #include "forms/tests/PlayUser.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "users/frmDBEdit.h"
 #include "users/frmDBPflege.h"
 #include "users/wizNewDB.h"
@@ -44,8 +45,8 @@ TEST_F(DatabaseView, ListsOwnersAndDeletesTheArchiveFolderOnlyBelowTheRoot) {
   AddDatabase("Zeta", false);
   const int32_t doomed = AddDatabase("Alpha; \\ 'x'", false);
   AddDatabase("Mine", true, owner);
-  const auto root = std::filesystem::temp_directory_path() / ("qvusers-archive-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root);
+  const rt::TemporaryFolder archive("qvusers-archive-");
+  const std::filesystem::path root = archive.Folder();
   char folder[8];
   std::snprintf(folder, sizeof folder, "%05d", doomed);
   std::filesystem::create_directories(root / folder / "inner");
@@ -100,7 +101,8 @@ TEST_F(DatabaseView, TheArchiveFolderGoesForAnyIdAndAFailureIsReported) {
     test::RecordingMsg::Calls().clear();
     test::Exec("INSERT INTO DBList (ID, Bez, Privat) OVERRIDING SYSTEM VALUE VALUES (?, 'Numbered', false)",
                {rt::Variant(c.id)});
-    const auto root = std::filesystem::temp_directory_path() / ("qvusers-archive-" + std::to_string(::getpid()));
+    const rt::TemporaryFolder archive("qvusers-archive-");
+    const std::filesystem::path root = archive.Path("archive");
     const auto folder = std::filesystem::path(ArchiveFolderOf(root.string(), c.id));
     std::filesystem::create_directories(folder / "inner");
     ArchivePath = root.string();

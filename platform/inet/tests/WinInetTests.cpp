@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "inet/ConnectTo.h"
-#include "inet/testing/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
+#include "inet/testing/ScriptedHttpServer.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -107,10 +108,10 @@ TEST_F(WinInetTest, BodyReadsFillEveryChunkUntilTheEnd) {
     bool chunked;
   };
   const uint32_t chunk = 1024;
-  for (const Case& c : {Case{"empty", 0, false}, Case{"one byte", 1, false}, Case{"below a chunk", 1023, false},
-                        Case{"one chunk", 1024, false}, Case{"2500 bytes", 2500, false},
-                        Case{"three chunks", 3072, false}, Case{"beyond the read-ahead", 3000000, false},
-                        Case{"chunked coding", 5000, true}}) {
+  for (const Case& c :
+       {Case{"empty", 0, false}, Case{"one byte", 1, false}, Case{"below a chunk", 1023, false},
+        Case{"one chunk", 1024, false}, Case{"2500 bytes", 2500, false}, Case{"three chunks", 3072, false},
+        Case{"beyond the read-ahead", 3000000, false}, Case{"chunked coding", 5000, true}}) {
     SCOPED_TRACE(c.what);
     const std::string body = PatternBytes(c.size);
     server.On("GET", "/file", c.chunked ? ChunkedResponse(body, 777) : Response(200, body));
@@ -128,8 +129,9 @@ TEST_F(WinInetTest, BodyReadsFillEveryChunkUntilTheEnd) {
 
 TEST_F(WinInetTest, ABodyDeliveredInPiecesWithPausesStillFillsEachRead) {
   const std::string body = PatternBytes(3000);
-  server.On("GET", "/slow", {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 700)), steps::Pause(5),
-                             steps::Bytes(body.substr(700, 1000)), steps::Pause(5), steps::Bytes(body.substr(1700))});
+  server.On("GET", "/slow",
+            {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 700)), steps::Pause(5),
+             steps::Bytes(body.substr(700, 1000)), steps::Pause(5), steps::Bytes(body.substr(1700))});
   Handle file{InternetOpenUrlA(internet, "http://updates.example.test/slow", "", 0, 0)};
   std::vector<uint32_t> counts;
   EXPECT_EQ(ReadAll(file, 1024, counts), body);
@@ -151,8 +153,9 @@ int64_t MsSince(std::chrono::steady_clock::time_point start) {
 
 TEST_F(WinInetTest, AReadReturnsWhatHasArrivedWithoutWaitingForTheWholeCount) {
   const std::string body = PatternBytes(3000);
-  server.On("GET", "/trickle", {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 10)),
-                                steps::Pause(20000), steps::Bytes(body.substr(10))});
+  server.On("GET", "/trickle",
+            {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 10)), steps::Pause(20000),
+             steps::Bytes(body.substr(10))});
   Handle file{InternetOpenUrlA(internet, "http://updates.example.test/trickle", "", 0, 0)};
   ASSERT_NE(file.h, kNoHandle);
   char buffer[1024];
@@ -182,9 +185,10 @@ TEST_F(WinInetTest, ATransferBelowTheSpeedFloorFailsWithItsReason) {
     Script script;
     bool headArrives;
   };
-  for (const Case& c : {Case{"two bytes a second", TwoBytesASecond(60), true},
-                        Case{"silent after the head", {steps::Bytes(ResponseHead(200, 5000)), steps::Pause(30000)}, true},
-                        Case{"silent before the head", {steps::Pause(30000), steps::Bytes(ResponseHead(200, 0))}, false}}) {
+  for (const Case& c :
+       {Case{"two bytes a second", TwoBytesASecond(60), true},
+        Case{"silent after the head", {steps::Bytes(ResponseHead(200, 5000)), steps::Pause(30000)}, true},
+        Case{"silent before the head", {steps::Pause(30000), steps::Bytes(ResponseHead(200, 0))}, false}}) {
     SCOPED_TRACE(c.what);
     server.On("GET", "/slow", c.script);
     const auto start = std::chrono::steady_clock::now();
@@ -194,7 +198,8 @@ TEST_F(WinInetTest, ATransferBelowTheSpeedFloorFailsWithItsReason) {
       char buffer[1024];
       uint32_t got = 0;
       BOOL ok = TRUE;
-      for (int reads = 0; reads < 1000 && (ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0; ++reads) {
+      for (int reads = 0; reads < 1000 && (ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0;
+           ++reads) {
       }
       EXPECT_EQ(ok, FALSE);
     } else {
@@ -367,9 +372,8 @@ TEST(WinInetProxy, AProxyThatCannotBeReachedIsNamed) {
 // with openssl here): refused, and told as such, with its address.
 TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
   if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
-  char folderName[] = "/tmp/qvinet-tls-XXXXXX";
-  ASSERT_NE(::mkdtemp(folderName), nullptr);
-  const std::string folder = folderName;
+  const rt::TemporaryFolder made("qvinet-tls-");
+  const std::string folder = made.Path();
   ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + folder +
                          "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1")
                             .c_str()),
@@ -406,7 +410,6 @@ TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
   InternetCloseHandle(session);
   ::kill(server, SIGTERM);
   ::waitpid(server, nullptr, 0);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

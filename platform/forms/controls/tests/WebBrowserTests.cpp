@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "com/ControlFactory.h"
 #include "com/UserControl.h"
 #include "forms/Form.h"
 #include "forms/controls/WebBrowser.h"
 #include "inet/testing/ScriptedHttpServer.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/MessageQueue.h"
@@ -54,12 +54,8 @@ class WebBrowserTest : public ::testing::Test {
       events.push_back(line);
       if (name == "BeforeNavigate2" && cancel) args.at(6) = true;
     });
-    std::filesystem::create_directories(folder);
   }
-  ~WebBrowserTest() override {
-    form->Unload();
-    std::filesystem::remove_all(folder);
-  }
+  ~WebBrowserTest() override { form->Unload(); }
   TestPageView& View() { return static_cast<TestPageView&>(*browser->View()); }
   void Load(const std::string& address) {
     events.clear();
@@ -71,15 +67,15 @@ class WebBrowserTest : public ::testing::Test {
   std::shared_ptr<WebBrowser> browser;
   std::vector<std::string> events;
   bool cancel = false;
-  // One folder a process: ctest runs the tests of this suite side by side.
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("qvbrowser-test-" + std::to_string(::getpid()))).string();
+  const rt::TemporaryFolder made{"qvbrowser-test-"};
+  std::string folder = made.Path();
   inet::ScriptedHttpServer server;
 };
 
 TEST_F(WebBrowserTest, NavigationRunsLaterAndRaisesItsEventsInOrder) {
   const std::string page = folder + "/start";
-  std::ofstream(page) << "<HTML><BODY>Hallo Gr\xFC\xDF" "e</BODY></HTML>";
+  std::ofstream(page) << "<HTML><BODY>Hallo Gr\xFC\xDF"
+                         "e</BODY></HTML>";
   browser->Navigate(page);
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(browser->Busy());
@@ -177,11 +173,11 @@ TEST(WebAddressTest, LinksResolveAgainstTheirDocument) {
     const char* link;
     const char* resolved;
   };
-  for (const Case& c : {Case{"http://h/v4/pages/a.htm", "b.htm", "http://h/v4/pages/b.htm"},
-                        Case{"http://h/v4/pages/a.htm", "/x/c.htm", "http://h/x/c.htm"},
-                        Case{"file:///prog/res/updwelcome", "updkontakt", "/prog/res/updkontakt"},
-                        Case{"http://h/a.htm", "mailto:x@y", "mailto:x@y"},
-                        Case{"http://h/a.htm", "https://o/p", "https://o/p"}}) {
+  for (const Case& c :
+       {Case{"http://h/v4/pages/a.htm", "b.htm", "http://h/v4/pages/b.htm"},
+        Case{"http://h/v4/pages/a.htm", "/x/c.htm", "http://h/x/c.htm"},
+        Case{"file:///prog/res/updwelcome", "updkontakt", "/prog/res/updkontakt"},
+        Case{"http://h/a.htm", "mailto:x@y", "mailto:x@y"}, Case{"http://h/a.htm", "https://o/p", "https://o/p"}}) {
     EXPECT_EQ(ResolveWebAddress(c.base, c.link), c.resolved) << c.base << " + " << c.link;
   }
 }
