@@ -46,7 +46,7 @@ bool IsContainer(int32_t type) {
 bool IsCloser(int32_t type) { return IsContainer(type - 1); }
 
 // The element types are below this.
-constexpr size_t kTypeCount = 68;
+constexpr size_t kTypeCount = 70;
 
 // The closing tags of the font changes that flow inline.
 bool IsInlineCloser(int32_t type) {
@@ -169,9 +169,12 @@ bool CloseParagraphs(ElementList& list) {
   return true;
 }
 
+// A row group's start or end: THEAD, TBODY, TFOOT or their closing tags.
+bool IsRowGroupTag(int32_t type) { return type >= et::THead && type <= et::TFoot + 1; }
+
 // Passes 2 and 3: a TR (TD) is open when at its own table level another TR
-// (TD), or a closing TR (cells only) or TABLE follows before its closer;
-// nested tables are passed over.
+// (TD), a row group's start or end (rows only), a closing TR (cells only)
+// or TABLE follows before its closer; nested tables are passed over.
 bool CloseRowsOrCells(ElementList& list, int32_t opener, bool cells) {
   const int32_t closer = opener + 1;
   int i = list.First();
@@ -197,7 +200,7 @@ bool CloseRowsOrCells(ElementList& list, int32_t opener, bool cells) {
         depth = 1;
         continue;
       }
-      if (type == opener || type == et::Table + 1 || (cells && type == et::Tr + 1)) {
+      if (type == opener || type == et::Table + 1 || (cells ? type == et::Tr + 1 : IsRowGroupTag(type))) {
         if (!list.InsertBefore(j, closer, cells ? "</TD>" : "</TR>")) return false;
         ended = true;
         break;
