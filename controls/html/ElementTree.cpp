@@ -89,7 +89,7 @@ size_t MatchingOpenList(const std::vector<HTMLElement>& elements, const std::vec
 // the array, with the inserted elements in place.
 class ElementList {
  public:
-  explicit ElementList(std::vector<HTMLElement>& elements) : m_pool(elements) {
+  explicit ElementList(std::vector<HTMLElement>& elements) : m_pool(elements), m_count(elements.size()) {
     const size_t n = m_pool.size();
     m_next.resize(n);
     m_element.resize(n);
@@ -123,6 +123,9 @@ class ElementList {
     return true;
   }
 
+  // Whether any element was inserted.
+  bool Inserted() const { return m_pool.size() > m_count; }
+
   // The elements in list order, re-indexed.
   std::vector<HTMLElement> Collect() {
     std::vector<HTMLElement> out;
@@ -136,6 +139,7 @@ class ElementList {
 
  private:
   std::vector<HTMLElement>& m_pool;
+  const size_t m_count;  // the elements there were before any insertion
   std::vector<int> m_next;
   std::vector<int> m_element;
   int m_first = -1;
@@ -239,7 +243,8 @@ void CloseOpenElements(std::vector<HTMLElement>& elements) {
   // Each pass sees what the earlier ones inserted; a full array ends them.
   if (OpenRowsForCells(list) && CloseParagraphs(list) && CloseRowsOrCells(list, et::Tr, false))
     CloseRowsOrCells(list, et::Td, true);
-  elements = list.Collect();
+  // Without insertions the array is in order already.
+  if (list.Inserted()) elements = list.Collect();
 }
 
 void BuildHierarchy(std::vector<HTMLElement>& elements) {

@@ -110,7 +110,7 @@ struct HTMLElement {
   int16_t ColSpan = 0;
   int16_t RowSpan = 0;      // ROWSPAN; 0 = to the end of the row group
   int32_t RowHeight = 0;    // measured: TABLE its height, TD/TH its content's height
-  int32_t PixelHeight = 0;  // measured: TR its height
+  int32_t PixelHeight = 0;  // measured: TR its height; TD/TH spanning rows the height of those rows
   // TD/TH, set by the column sizing of each pass: where cells of the rows
   // above reach down into its row before it, the x of its left edge from
   // the table's left edge (-1: right after the cell before it); the TR of

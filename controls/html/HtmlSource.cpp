@@ -295,8 +295,15 @@ size_t RawTextEnd(std::string_view text, size_t from, std::string_view name, siz
 
 std::vector<std::pair<size_t, size_t>> RawTextSpans(std::string_view text) {
   std::vector<std::pair<size_t, size_t>> spans;
-  if (!ContainsAnyCase(text, "<XMP") && !ContainsAnyCase(text, "<LISTING") && !ContainsAnyCase(text, "<PLAINTEXT"))
-    return spans;
+  // Most pages have none: a quick look at each "<" first.
+  bool any = false;
+  for (size_t at = text.find('<'); at != std::string_view::npos && !any; at = text.find('<', at + 1)) {
+    const char first = at + 1 < text.size() ? static_cast<char>(text[at + 1] & ~0x20) : 0;
+    if (first != 'X' && first != 'L' && first != 'P') continue;
+    const std::string_view rest = text.substr(at + 1);
+    any = StartsAnyCase(rest, "XMP") || StartsAnyCase(rest, "LISTING") || StartsAnyCase(rest, "PLAINTEXT");
+  }
+  if (!any) return spans;
   const size_t pageEnd = PageTextEnd(text);
   // The tags as the tokenizer finds them.
   size_t pos = 0;

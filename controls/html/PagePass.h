@@ -30,19 +30,15 @@ Long RoundLong(double value);
 // Half of a length, truncated towards zero.
 inline Long Half(Long value) { return value / 2; }
 
-// The rows of a table as its columns are sized: each row's TR (-1 for
-// cells that stand in no row), its cells (TD, TH), and the number of the
-// row group (THEAD, TBODY, TFOOT) it stands in.
-struct TableRows {
-  std::vector<int> Row;
-  std::vector<std::vector<int>> Cells;
-  std::vector<int> Group;
-  void Add(int row, int group) {
-    Row.push_back(row);
-    Cells.emplace_back();
-    Group.push_back(group);
-  }
+// A row of a table as its columns are sized: its TR (-1 for cells that
+// stand in no row), the number of the row group (THEAD, TBODY, TFOOT) it
+// stands in, and its cells (TD, TH).
+struct TableRow {
+  int Tr = -1;
+  int Group = 0;
+  std::vector<int> Cells;
 };
+using TableRows = std::vector<TableRow>;
 
 // Where a cell stands in its table: its first column, the row (its number
 // in TableRows) where its span ends, and the cell of a row above whose
@@ -53,10 +49,18 @@ struct CellPlace {
   int AboveRow = -1;
   int AboveCell = -1;
 };
-// Per row, per cell, as HTML places them: each cell takes the first
-// column that no cell spanning rows above it still takes. ROWSPAN=0 spans
-// the rest of the row group, and no span reaches past its row group.
-std::vector<std::vector<CellPlace>> PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows);
+// The places of a table's cells, the rows' cells one after another.
+struct CellGrid {
+  std::vector<CellPlace> Places;
+  bool Spanning = false;      // a cell spans rows
+  std::vector<size_t> First;  // per row, the place of its first cell
+  size_t Of(size_t row, size_t cell) const { return First[row] + cell; }
+  const CellPlace& At(size_t row, size_t cell) const { return Places[Of(row, cell)]; }
+};
+// Places the cells as HTML does: each cell takes the first column that no
+// cell spanning rows above it still takes. ROWSPAN=0 spans the rest of the
+// row group, and no span reaches past its row group.
+CellGrid PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows);
 
 // One open table.
 struct TableState {
@@ -194,9 +198,6 @@ class PagePass {
   bool RowClose();
   bool TableClose();
   void RestoreAlignment(int closer);
-  // The height of the rows (TR) from `first` to `last` with the gaps and
-  // frames between them, as the measuring pass left them.
-  Long SpannedHeight(const TableState& t, int first, int last);
   // The width of the table at `table` when it opens at the pen (its
   // columns sized), and where its left edge then stands.
   Long TableWidthAtPen(int table);
@@ -217,8 +218,7 @@ class PagePass {
   // its widest word, picture or table (m_cellNeed, m_tableNeed).
   void MeasureTableNeeds(int table);
   // The narrowest columns that hold every cell of the rows.
-  std::vector<Long> ColumnNeeds(const TableRows& rows, const std::vector<std::vector<CellPlace>>& grid,
-                                Long columnCount);
+  std::vector<Long> ColumnNeeds(const TableRows& rows, const CellGrid& grid, Long columnCount);
   // Shares the table's pixel width among the columns of the rows; returns
   // the table's width, grown where its columns need more. With `assign`
   // every cell gets its width, its CellLeft and its LastRow.

@@ -198,8 +198,9 @@ bool PagePass::CellOpen() {
     return true;
   }
   const int row = t->RowElement;
-  // A cell that spans rows is as tall as they are, with the gaps between them.
-  const Long rows = spans ? SpannedHeight(*t, row, e.LastRow) : row >= 0 ? Long{E(row).PixelHeight} : 0;
+  // A cell that spans rows is as tall as they are, with the gaps between
+  // them, as the measuring pass found.
+  const Long rows = spans ? Long{e.PixelHeight} : row >= 0 ? Long{E(row).PixelHeight} : 0;
   const Long h = row >= 0 ? rows - (t->FrameWidth == 0 ? 1 : 0) : t->RowSize;
   // The cell's own colour, else its row's.
   const HTMLElement* colour = e.HasBgColor ? &e : nullptr;
@@ -295,6 +296,11 @@ bool PagePass::RowClose() {
       if (ends(s)) Draw3DBorder(true, s.Edge.Left, s.Top, s.Edge.Right, t->RowTop + t->RowSize);
     }
   }
+  if (!m_draw) {
+    for (const TableState::SpanningCell& s : t->Spanning) {
+      if (ends(s)) E(s.Cell).PixelHeight = Store(t->RowTop + t->RowSize - s.Top);
+    }
+  }
   t->Spanning.erase(std::remove_if(t->Spanning.begin(), t->Spanning.end(), ends), t->Spanning.end());
   const int row = GetParentElement(m_doc.Elements, m_index);
   if (!m_draw && row >= 0) E(row).PixelHeight = Store(t->RowSize);
@@ -302,25 +308,15 @@ bool PagePass::RowClose() {
   return true;
 }
 
-Long PagePass::SpannedHeight(const TableState& t, int first, int last) {
-  Long height = 0;
-  for (int r = first; r >= 0; r = GetNextSiblingElement(m_doc.Elements, r)) {
-    if (E(r).ElementType != et::Tr) continue;
-    height += E(r).PixelHeight;
-    if (r == last) return height;
-    height += Long{t.CellGap} + t.FrameWidth;
-  }
-  // The last row is not among the rows after the first: the first alone.
-  return E(first).PixelHeight;
-}
-
 bool PagePass::TableClose() {
   if (m_tables.empty()) return false;
   TableState closed = std::move(m_tables.back());
   // A cell spanning rows whose last row never came: the table holds its content.
   if (!m_draw) {
-    for (const TableState::SpanningCell& s : closed.Spanning)
+    for (const TableState::SpanningCell& s : closed.Spanning) {
       closed.TableHeight = std::max(closed.TableHeight, RoundLong(s.Bottom - static_cast<double>(closed.TableTop)));
+      E(s.Cell).PixelHeight = Store(std::max<Long>(0, RoundLong(s.Bottom) - s.Top));
+    }
   }
   E(closed.TableElement).BoxBottom =
       Store(closed.TableTop + closed.TableHeight - 1 + m_lineStep + m_settings.DefaultSpacing);

@@ -40,12 +40,19 @@ bool IsRowGroupTag(const HTMLElement& e) {
 
 }  // namespace
 
-std::vector<std::vector<CellPlace>> PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows) {
-  const size_t count = rows.Cells.size();
-  // The last row of each row's group.
-  std::vector<size_t> groupEnd(count);
-  for (size_t r = count; r-- > 0;)
-    groupEnd[r] = r + 1 < count && rows.Group[r + 1] == rows.Group[r] ? groupEnd[r + 1] : r;
+CellGrid PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows) {
+  const size_t count = rows.size();
+  // The last row of each row's group, worked out for the first cell that
+  // spans rows.
+  std::vector<size_t> groupEnd;
+  auto lastOfGroup = [&](size_t r) {
+    if (groupEnd.empty()) {
+      groupEnd.resize(count);
+      for (size_t g = count; g-- > 0;)
+        groupEnd[g] = g + 1 < count && rows[g + 1].Group == rows[g].Group ? groupEnd[g + 1] : g;
+    }
+    return groupEnd[r];
+  };
   // Per column: the cell of a row above that still takes it, and up to
   // which row (none: Row -1).
   struct Taken {
@@ -54,12 +61,18 @@ std::vector<std::vector<CellPlace>> PlaceCells(const std::vector<HTMLElement>& e
     int Cell = -1;
   };
   std::vector<Taken> taken;
-  std::vector<std::vector<CellPlace>> grid(count);
+  CellGrid grid;
+  grid.First.resize(count);
+  size_t places = 0;
   for (size_t r = 0; r < count; ++r) {
-    grid[r].resize(rows.Cells[r].size());
+    grid.First[r] = places;
+    places += rows[r].Cells.size();
+  }
+  grid.Places.resize(places);
+  for (size_t r = 0; r < count; ++r) {
     Long column = 0;
-    for (size_t k = 0; k < rows.Cells[r].size(); ++k) {
-      CellPlace& place = grid[r][k];
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      CellPlace& place = grid.Places[grid.Of(r, k)];
       while (column < static_cast<Long>(taken.size()) && taken[static_cast<size_t>(column)].Row >= 0 &&
              taken[static_cast<size_t>(column)].Until >= r) {
         place.AboveRow = taken[static_cast<size_t>(column)].Row;
@@ -67,15 +80,15 @@ std::vector<std::vector<CellPlace>> PlaceCells(const std::vector<HTMLElement>& e
         ++column;
       }
       place.Column = column;
-      const HTMLElement& cell = elements[static_cast<size_t>(rows.Cells[r][k])];
-      size_t last = r;
-      if (cell.RowSpan == 0)
-        last = groupEnd[r];
-      else if (cell.RowSpan > 1)
-        last = std::min(groupEnd[r], r + static_cast<size_t>(cell.RowSpan) - 1);
-      place.LastRow = last;
+      const HTMLElement& cell = elements[static_cast<size_t>(rows[r].Cells[k])];
+      // A cell past the columns that are sized stays in its row.
       const Long end = std::min(column + SpanOf(cell), kMaxColumns);
-      if (last > r && column < end) {
+      size_t last = r;
+      if (column < end && cell.RowSpan == 0) last = lastOfGroup(r);
+      if (column < end && cell.RowSpan > 1) last = std::min(lastOfGroup(r), r + static_cast<size_t>(cell.RowSpan) - 1);
+      place.LastRow = last;
+      if (last > r) {
+        grid.Spanning = true;
         if (static_cast<Long>(taken.size()) < end) taken.resize(static_cast<size_t>(end));
         for (Long c = column; c < end; ++c)
           taken[static_cast<size_t>(c)] = {last, static_cast<int>(r), static_cast<int>(k)};
@@ -86,8 +99,7 @@ std::vector<std::vector<CellPlace>> PlaceCells(const std::vector<HTMLElement>& e
   return grid;
 }
 
-std::vector<Long> PagePass::ColumnNeeds(const TableRows& rows, const std::vector<std::vector<CellPlace>>& grid,
-                                        Long columnCount) {
+std::vector<Long> PagePass::ColumnNeeds(const TableRows& rows, const CellGrid& grid, Long columnCount) {
   std::vector<Long> needs(static_cast<size_t>(columnCount), 0);
   auto need = [&](int cell) {
     return static_cast<size_t>(cell) < m_cellNeed.size() ? m_cellNeed[static_cast<size_t>(cell)] : Long{0};
@@ -96,10 +108,10 @@ std::vector<Long> PagePass::ColumnNeeds(const TableRows& rows, const std::vector
     Long First, Span, Need;
   };
   std::vector<Spanning> spanning;
-  for (size_t r = 0; r < rows.Cells.size(); ++r) {
-    for (size_t k = 0; k < rows.Cells[r].size(); ++k) {
-      const int cell = rows.Cells[r][k];
-      const Long column = grid[r][k].Column;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      const int cell = rows[r].Cells[k];
+      const Long column = grid.At(r, k).Column;
       if (column >= columnCount) break;
       const Long span = std::min(SpanOf(E(cell)), columnCount - column);
       if (span == 1)
@@ -118,18 +130,18 @@ std::vector<Long> PagePass::ColumnNeeds(const TableRows& rows, const std::vector
 }
 
 Long PagePass::SizeColumns(int table, const TableRows& rows, Long pixelWidth, bool assign) {
-  const std::vector<std::vector<CellPlace>> grid = PlaceCells(m_doc.Elements, rows);
+  const CellGrid grid = PlaceCells(m_doc.Elements, rows);
   auto isCell = [&](int c) { return E(c).ElementType == et::Td; };
   int modelRow = -1;
-  for (size_t r = 0; r < rows.Cells.size() && modelRow < 0; ++r) {
-    const std::vector<int>& row = rows.Cells[r];
+  for (size_t r = 0; r < rows.size() && modelRow < 0; ++r) {
+    const std::vector<int>& row = rows[r].Cells;
     if (std::none_of(row.begin(), row.end(), [&](int c) { return E(c).ColSpan > 1; })) modelRow = static_cast<int>(r);
   }
   Long columnCount = 0;
-  for (size_t r = 0; r < rows.Cells.size(); ++r) {
-    for (size_t k = 0; k < rows.Cells[r].size(); ++k) {
-      const int c = rows.Cells[r][k];
-      if (isCell(c)) columnCount = std::max(columnCount, grid[r][k].Column + SpanOf(E(c)));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      const int c = rows[r].Cells[k];
+      if (isCell(c)) columnCount = std::max(columnCount, grid.At(r, k).Column + SpanOf(E(c)));
     }
   }
   columnCount = std::clamp<Long>(columnCount, 0, kMaxColumns);
@@ -162,14 +174,14 @@ Long PagePass::SizeColumns(int table, const TableRows& rows, Long pixelWidth, bo
       }
     };
     const size_t model = static_cast<size_t>(modelRow);
-    for (size_t k = 0; k < rows.Cells[model].size(); ++k) take(E(rows.Cells[model][k]).Width, grid[model][k].Column);
+    for (size_t k = 0; k < rows[model].Cells.size(); ++k) take(E(rows[model].Cells[k]).Width, grid.At(model, k).Column);
     // The columns that cells of the rows above take in the model row, as
     // those cells ask (automatic where they span columns).
     for (size_t r = 0; r < model; ++r) {
-      for (size_t k = 0; k < rows.Cells[r].size(); ++k) {
-        const CellPlace& place = grid[r][k];
+      for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+        const CellPlace& place = grid.At(r, k);
         if (place.LastRow < model) continue;
-        const HTMLElement& cell = E(rows.Cells[r][k]);
+        const HTMLElement& cell = E(rows[r].Cells[k]);
         const Long span = SpanOf(cell);
         for (Long c = place.Column; c < place.Column + span && c < columnCount; ++c)
           take(span > 1 ? 1.0f : cell.Width, c);
@@ -225,20 +237,19 @@ Long PagePass::SizeColumns(int table, const TableRows& rows, Long pixelWidth, bo
     const Long gap = E(table).CellSpacing;
     // Each cell's left edge from the table's: right of the cell before it
     // in its row, or of the cell above whose span takes the place before it.
-    std::vector<std::vector<Long>> lefts(rows.Cells.size());
-    for (size_t r = 0; r < rows.Cells.size(); ++r) {
+    std::vector<Long> lefts(grid.Spanning ? grid.Places.size() : 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
       Long x = Long{E(table).Border} + gap;
-      lefts[r].resize(rows.Cells[r].size());
-      for (size_t k = 0; k < rows.Cells[r].size(); ++k) {
-        HTMLElement& cell = E(rows.Cells[r][k]);
-        const CellPlace& place = grid[r][k];
+      for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+        HTMLElement& cell = E(rows[r].Cells[k]);
+        const CellPlace& place = grid.At(r, k);
         cell.CellLeft = -1;
         if (place.AboveRow >= 0) {
           const size_t row = static_cast<size_t>(place.AboveRow), at = static_cast<size_t>(place.AboveCell);
-          x = std::max(x, lefts[row][at] + E(rows.Cells[row][at]).PixelWidth + gap);
+          x = std::max(x, lefts[grid.Of(row, at)] + E(rows[row].Cells[at]).PixelWidth + gap);
           cell.CellLeft = Store(x);
         }
-        lefts[r][k] = x;
+        if (grid.Spanning) lefts[grid.Of(r, k)] = x;
         Long pixels = 0;
         // Columns past the table would add nothing; a spanning cell covers
         // the spacing between its columns too.
@@ -248,7 +259,7 @@ Long PagePass::SizeColumns(int table, const TableRows& rows, Long pixelWidth, bo
           pixels = RoundLong(static_cast<double>(pixels) + width(column++));
         }
         cell.PixelWidth = Store(pixels);
-        cell.LastRow = place.LastRow > r ? rows.Row[place.LastRow] : -1;
+        cell.LastRow = place.LastRow > r ? rows[place.LastRow].Tr : -1;
         x += pixels + gap;
       }
     }
@@ -264,9 +275,9 @@ void PagePass::SizeTableColumns(int table) {
   for (int r = GetFirstChildElement(elements, table); r >= 0; r = GetNextSiblingElement(elements, r)) {
     if (IsRowGroupTag(E(r))) ++group;
     if (E(r).ElementType != et::Tr) continue;
-    rows.Add(r, group);
+    rows.push_back({r, group, {}});
     for (int c = GetFirstChildElement(elements, r); c >= 0; c = GetNextSiblingElement(elements, c)) {
-      if (E(c).ElementType == et::Td) rows.Cells.back().push_back(c);
+      if (E(c).ElementType == et::Td) rows.back().Cells.push_back(c);
     }
   }
   E(table).PixelWidth = Store(SizeColumns(table, rows, E(table).PixelWidth, true));
@@ -382,11 +393,11 @@ void PagePass::MeasureTableNeeds(int table) {
         ++o.Group;
         break;
       case et::Tr:
-        o.Rows.Add(i, o.Group);
+        o.Rows.push_back({i, o.Group, {}});
         break;
       case et::Td:
-        if (o.Rows.Cells.empty()) o.Rows.Add(-1, o.Group);
-        o.Rows.Cells.back().push_back(i);
+        if (o.Rows.empty()) o.Rows.push_back({-1, o.Group, {}});
+        o.Rows.back().Cells.push_back(i);
         o.Cell = i;
         o.Lists.clear();
         o.Marker = 0;
