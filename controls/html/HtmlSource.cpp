@@ -305,6 +305,7 @@ std::vector<std::pair<size_t, size_t>> RawTextSpans(std::string_view text) {
   }
   if (!any) return spans;
   const size_t pageEnd = PageTextEnd(text);
+  bool scriptUnclosed = false, styleUnclosed = false;
   // The tags as the tokenizer finds them.
   size_t pos = 0;
   while (pos < text.size()) {
@@ -320,6 +321,15 @@ std::vector<std::pair<size_t, size_t>> RawTextSpans(std::string_view text) {
     if (end == std::string_view::npos) break;
     pos = end + 1;
     const std::string name = TagName(text.substr(start, end - start + 1));
+    if (name == "SCRIPT" || name == "STYLE") {
+      // A script's "<xmp>" is the script's text: no listing starts there.
+      // (Once no closing tag is found, none is looked for again.)
+      bool& unclosed = name == "SCRIPT" ? scriptUnclosed : styleUnclosed;
+      const size_t close = unclosed ? std::string_view::npos : RawTextEnd(text, pos, name, std::string_view::npos);
+      unclosed = close == std::string_view::npos;
+      if (!unclosed) pos = close;
+      continue;
+    }
     if (!IsRawTextName(name)) continue;
     const size_t close = RawTextEnd(text, pos, name, pageEnd);
     spans.emplace_back(pos, close);

@@ -291,6 +291,8 @@ TEST(HtmlParser, XmpListingAndPlaintextHoldTextAsWritten) {
       }
     }
   }
+  // A script's text starts no listing.
+  EXPECT_EQ(BodyShape(Parse("a<script>w('<xmp>')</script><p>x</p>")), "[a]<script>[w(']<xmp>[')]</script><p>[x]</p>");
   // A listing that shows a page: its tags are not the page's.
   const std::string page = "<xmp><html><head><title>t</title></head><body>x</body></html></xmp>";
   EXPECT_EQ(WrapSource(page), "<HTML><BODY>" + page + "</BODY></HTML>");
