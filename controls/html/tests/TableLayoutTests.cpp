@@ -146,8 +146,9 @@ TEST(TableLayout, ACellSpanningRowsIsAsTallAsTheRowsItSpans) {
       "<tr><td>b2</td></tr></table>");
   const auto drawn = view.Texts();
   const testing::DrawnText b1 = TestView::Find(drawn, "b1"), b2 = TestView::Find(drawn, "b2");
+  const std::vector<Item> items = view.html.Page().DisplayList()->Items();
   const Item* fill = nullptr;
-  for (const Item& item : view.html.Page().DisplayList()->Items()) {
+  for (const Item& item : items) {
     if (item.What == Kind::Fill && item.Color == 0x0000FFu) fill = &item;
   }
   ASSERT_NE(fill, nullptr);
