@@ -91,10 +91,8 @@ void TellAccessLineBreak(const std::string& triple, const std::string& lead, con
                     "address: the clients reach the server by the name this administration connects to."
                   : "Please change the user name or the password of the clients' access (page 'SQL Server "
                     "Access').";
-  ShowCoreMessage(lead +
-                      "\r\rScrambled, the access data of the clients would contain a line break, which the "
-                      "client configuration file can't hold.\r\r" +
-                      advice,
+  ShowCoreMessage(lead + "\r\rScrambled, the access data of the clients would contain a line break, which the "
+                         "client configuration file can't hold.\r\r" + advice,
                   vbExclamation, title);
 }
 

@@ -91,8 +91,7 @@ TEST_F(Login, OnlyTheServerOfTheClientsAccessDataFollowsTheServerUsed) {
   // Another spelling of the server than the test's own; the port's
   // leading zeros keep its access lines free of line breaks.
   input.server = test::ServerWithPortThatKeeps("localhost", [&](const std::string& server) {
-    return !test::Breaks(server + "|clients|s3cret") &&
-           !test::Breaks("LocalHost" + rt::Mid(server, 10) + "|clients|s3cret") &&
+    return !test::Breaks(server + "|clients|s3cret") && !test::Breaks("LocalHost" + rt::Mid(server, 10) + "|clients|s3cret") &&
            !test::Breaks(server + "|" + input.user + "|" + input.password);
   });
   ASSERT_FALSE(input.server.empty());
@@ -126,8 +125,8 @@ TEST_F(Login, OnlyTheServerOfTheClientsAccessDataFollowsTheServerUsed) {
 TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   QV_REQUIRE_SERVER();
   namespace fs = std::filesystem;
-  const fs::path links =
-      test::PathThatKeeps(fs::temp_directory_path().string(), "-qvlogin-links-" + std::to_string(::getpid()) + "-");
+  const fs::path links = test::PathThatKeeps(fs::temp_directory_path().string(),
+                                             "-qvlogin-links-" + std::to_string(::getpid()) + "-");
   ASSERT_FALSE(links.empty());
   fs::remove_all(links);
   fs::create_directories(links);
@@ -142,8 +141,8 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   const std::string socketFolder = socketSource.substr(0, socketSource.rfind(','));
   const std::string port = std::getenv("QV_PG_PORT");
   auto linkedSpelling = [&](bool breaks) {
-    const std::string server =
-        test::ServerWhoseTriple([&](const std::string& name) { return (links / name).string() + "," + port; }, breaks);
+    const std::string server = test::ServerWhoseTriple(
+        [&](const std::string& name) { return (links / name).string() + "," + port; }, breaks);
     if (!server.empty()) fs::create_directory_symlink(socketFolder, server.substr(0, server.rfind(',')));
     return server;
   };
@@ -177,21 +176,12 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
     std::string expected;
     const char* advice;  // "" when nothing is to be said
   } cases[] = {
-      {"Windows authentication, a spelling that breaks",
-       {breakingByName, false, "", "", false},
-       "OTHERHOST||",
-       "OTHERHOST||",
-       "Please log in under another spelling of the server"},
-      {"Windows authentication, no access data yet",
-       {breakingByName, false, "", "", false},
-       "",
-       "",
+      {"Windows authentication, a spelling that breaks", {breakingByName, false, "", "", false}, "OTHERHOST||",
+       "OTHERHOST||", "Please log in under another spelling of the server"},
+      {"Windows authentication, no access data yet", {breakingByName, false, "", "", false}, "", "",
        "another spelling"},
-      {"Windows authentication, a socket folder whose own spelling would break",
-       {breaking, false, "", "", false},
-       "OTHERHOST||",
-       "",
-       ""},
+      {"Windows authentication, a socket folder whose own spelling would break", {breaking, false, "", "", false},
+       "OTHERHOST||", "", ""},
       {"Windows authentication, another socket folder", {plain, false, "", "", false}, "OTHERHOST||", "", ""},
       {"SQL Server authentication", test::PasswordLogin(), "OTHERHOST|" + user + "|secret",
        "OTHERHOST|" + user + "|secret", "Please change the user name or the password"},
