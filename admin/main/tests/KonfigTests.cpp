@@ -19,6 +19,7 @@
 #include "forms/dialogs/DialogAnswers.h"
 #include "forms/lists/ReportControl.h"
 #include "forms/lists/TreeView.h"
+#include "forms/testing/ShownText.h"
 #include "main/frmKonfig.h"
 #include "main/tests/Renders.h"
 #include "main/tests/SessionTest.h"
@@ -556,9 +557,11 @@ TEST_F(Konfig, EachOldFolderIsCheckedAgainWhenItIsRemoved) {
       << msg->calls[1][0].ToString();
 }
 
+// The page shows the access data as typed: an "&" in the password is no
+// access-key mark, or the administrator would hand out a wrong password.
 TEST_F(Konfig, TheClientConfigurationFileHoldsTheStoredAccessData) {
   QV_REQUIRE_SERVER();
-  const std::string password = "secret";
+  const std::string password = "Kl4ng&Ruhe#26";
   const std::string user = test::UserWhoseTriple(SqlServer, password, false);
   ASSERT_FALSE(user.empty());
   view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
@@ -579,6 +582,9 @@ TEST_F(Konfig, TheClientConfigurationFileHoldsTheStoredAccessData) {
   EXPECT_NE(info.find("Login: " + user), std::string::npos) << info;
   EXPECT_NE(info.find("Password: " + password), std::string::npos) << info;
   EXPECT_NE(info.find("\"SQL Server Authentication\""), std::string::npos) << info;
+  const std::string shown = forms::ShownText(*view->Get<forms::Label>("lblKonfigInfo"));
+  EXPECT_NE(shown.find("Password: Kl4ng&Ruhe#26"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Login: " + user), std::string::npos) << shown;
   EXPECT_EQ(GetFormSetting(*view, "LicPath", "").ToString(), folder + "/");
   // Choosing the page again hides the panel; a click on it too.
   Access::SelectNode(*view, 6);
@@ -619,7 +625,7 @@ TEST_F(KonfigRender, EachPage) {
   Folder("archive/00001");
   Folder("archive/00007");
   Exec(db(), "INSERT INTO DBList (Bez) VALUES ('Sales')");
-  const std::string password = "secret";
+  const std::string password = "Kl4ng&Ruhe#26";
   const std::string user = test::UserWhoseTriple(SqlServer, password, false);
   view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
   Box("txtUID").SetText(user);
