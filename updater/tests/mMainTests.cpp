@@ -214,10 +214,11 @@ TEST_F(mMainTest, ASettingsFolderThatIsNotTheUsersOwnEndsTheRunWithTheFolderName
     std::string told;
   };
   for (const Case& c :
-       {Case{false, false, "Fehler bei Auto-Update! | Der Einstellungsordner\r" + folder +
-                               "\rkann von anderen Benutzern beschrieben werden."},
-        Case{true, true, "Mistake during automatic update! | The settings folder\r" + folder +
-                             "\rbelongs to another user."}}) {
+       {Case{false, false,
+             "Fehler bei Auto-Update! | Der Einstellungsordner\r" + folder +
+                 "\rkann von anderen Benutzern beschrieben werden."},
+        Case{true, true,
+             "Mistake during automatic update! | The settings folder\r" + folder + "\rbelongs to another user."}}) {
     SCOPED_TRACE(c.told);
     if (c.otherOwner && !other.Available()) continue;
     if (c.english) UseEnglish();
