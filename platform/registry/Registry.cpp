@@ -326,7 +326,7 @@ StoreFailure::Step CheckRegistryFolder() {
   // A folder that is not there yet is made the user's own.
   if (::stat(detail::ResolveRegistryFolder().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return StoreFailure::Step::None;
-  return detail::ForeignFolderStep(st.st_uid, st.st_mode);
+  return detail::ForeignFolderStep(st.st_uid, st.st_gid, st.st_mode);
 }
 
 std::vector<StoreProblem> TakeStoreProblems() { return detail::TakeProblems(); }

@@ -15,7 +15,8 @@
 // ERROR_CANTOPEN). TakeStoreProblems tells what the user should learn.
 //
 // The folder is the user's own: one that belongs to another user, or that
-// other users may write into (also when a link leads to it), is refused
+// other users may write into (others, or a group with another member than
+// the user; also when a link leads to it), is refused
 // (ERROR_CANTOPEN), since whoever can change its files changes the
 // settings. It is examined at every call, and the call works on the folder
 // it examined even when the name is given to another folder meanwhile.

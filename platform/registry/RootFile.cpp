@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <vector>
@@ -141,11 +144,48 @@ std::string ResolveRegistryFolder() {
   return home + "/.config/quorvelle-registry";
 }
 
-StoreFailure::Step ForeignFolderStep(uint32_t ownerUid, uint32_t mode) {
+namespace {
+
+// Whether the group `gid` is the user's own: the user is its one member,
+// by the primary group or by membership (the private group of a user
+// whose files are made group-writable, umask 002). Another member, or
+// none, makes it a group of others. Asked once a process for each group.
+bool IsPrivateGroup(gid_t gid) {
+  static std::mutex mutex;
+  static std::map<gid_t, bool> known;
+  std::lock_guard lock(mutex);
+  if (const auto it = known.find(gid); it != known.end()) return it->second;
+  bool alone = false;
+  const uid_t self = ::geteuid();
+  if (const group* gr = ::getgrgid(gid)) {
+    int members = 0;
+    bool others = false;
+    ::setpwent();
+    while (const passwd* pw = ::getpwent()) {
+      if (pw->pw_gid != gid) continue;
+      ++members;
+      others = others || pw->pw_uid != self;
+    }
+    ::endpwent();
+    const passwd* me = ::getpwuid(self);
+    for (char** member = gr->gr_mem; member && *member; ++member) {
+      ++members;
+      others = others || !me || std::strcmp(*member, me->pw_name) != 0;
+    }
+    alone = members > 0 && !others;
+  }
+  known[gid] = alone;
+  return alone;
+}
+
+}  // namespace
+
+StoreFailure::Step ForeignFolderStep(uint32_t ownerUid, uint32_t groupGid, uint32_t mode) {
   // Whoever owns the folder, or may write into it, can put other files
   // in the place of the user's: the settings would be theirs.
   if (ownerUid != ::geteuid()) return StoreFailure::Step::OtherOwner;
-  if ((mode & (S_IWGRP | S_IWOTH)) != 0) return StoreFailure::Step::OpenToOthers;
+  if ((mode & S_IWOTH) != 0) return StoreFailure::Step::OpenToOthers;
+  if ((mode & S_IWGRP) != 0 && !IsPrivateGroup(groupGid)) return StoreFailure::Step::OpenToOthers;
   return StoreFailure::Step::None;
 }
 
@@ -192,7 +232,7 @@ bool RootFile::OpenFolder() {
     Refuse(ERROR_CANTOPEN, StoreFailure::Step::MakeFolder, errno, "its folder cannot be made");
     return false;
   }
-  const StoreFailure::Step step = ForeignFolderStep(st.st_uid, st.st_mode);
+  const StoreFailure::Step step = ForeignFolderStep(st.st_uid, st.st_gid, st.st_mode);
   if (step != StoreFailure::Step::None) {
     Refuse(ERROR_CANTOPEN, step, 0, FolderReason(step, m_folder));
     return false;

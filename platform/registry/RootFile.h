@@ -61,8 +61,9 @@ class RootFile {
 
 std::string ResolveRegistryFolder();
 // Whether a folder with these facts (as stat(2) gives them) is refused as
-// the store's: OtherOwner, OpenToOthers, or None.
-StoreFailure::Step ForeignFolderStep(uint32_t ownerUid, uint32_t mode);
+// the store's: OtherOwner, OpenToOthers (others may write; the group may
+// when it has another member than the user), or None.
+StoreFailure::Step ForeignFolderStep(uint32_t ownerUid, uint32_t groupGid, uint32_t mode);
 // "HKEY_CLASSES_ROOT" .. "HKEY_DYN_DATA".
 const char* RootName(uint32_t rootIndex);
 

@@ -173,7 +173,7 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
 }
 
 // Settings in a folder that another user owns (or, run as another than
-// root, that the group may write into) end a silent run at once with
+// root, that everyone may write into) end a silent run at once with
 // status 1, the folder named on the error output; nothing is fetched.
 TEST_F(VerscoutRunTest, ASettingsFolderOfAnotherUserEndsTheRunWithStatusOne) {
   const rt::OtherUser other;
@@ -181,7 +181,7 @@ TEST_F(VerscoutRunTest, ASettingsFolderOfAnotherUserEndsTheRunWithStatusOne) {
   if (other.Available()) {
     other.GiveTo(folder);
   } else {
-    std::filesystem::permissions(folder, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
   }
   EXPECT_EQ(Run("UpdSilent"), 1);
   const std::string told = ReadFile(ErrorOutputFile());

@@ -202,7 +202,7 @@ TEST_F(mMainTest, ASettingsFileThatCannotBeReadIsToldBeforeTheMissingUpdateFolde
 
 // A settings folder that others can change (the update folder kept there)
 // ends the run before anything of it is touched, with the folder named, in
-// the assistant's language: one that the group may write into, and one of
+// the assistant's language: one that everyone may write into, and one of
 // another user (played when the tests run as root).
 TEST_F(mMainTest, ASettingsFolderThatIsNotTheUsersOwnEndsTheRunWithTheFolderNamed) {
   SetUpdateDir(kAdminKey, UpdateDir());
@@ -225,7 +225,7 @@ TEST_F(mMainTest, ASettingsFolderThatIsNotTheUsersOwnEndsTheRunWithTheFolderName
     if (c.otherOwner) {
       other.GiveTo(folder);
     } else {
-      std::filesystem::permissions(folder, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+      std::filesystem::permissions(folder, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
     }
     ResetGlobals();
     messages.clear();

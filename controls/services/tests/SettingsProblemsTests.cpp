@@ -115,7 +115,7 @@ TEST(SettingsProblems, AFolderThatIsNotTheUsersOwnIsNamedAndRefused) {
     if (c.otherOwner) {
       other.GiveTo(path);
     } else {
-      std::filesystem::permissions(path, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+      std::filesystem::permissions(path, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
     }
     EXPECT_EQ(SettingsFolderRefusal(true).rfind("The settings folder\r" + path + "\r" + c.english, 0), 0u)
         << SettingsFolderRefusal(true);

@@ -4,7 +4,9 @@
 // The store lies in a group folder as a company shares one (setgid, mode
 // 2775); the second user ("nobody", rt::OtherUser) is played only when
 // the tests run as root.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +90,21 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+// The user's primary group when nobody else belongs to it (a private
+// group); nullopt otherwise.
+std::optional<gid_t> PrivateGroup() {
+  const passwd* me = ::getpwuid(::geteuid());
+  const group* gr = me ? ::getgrgid(me->pw_gid) : nullptr;
+  if (!gr || (gr->gr_mem && gr->gr_mem[0])) return std::nullopt;
+  const gid_t gid = gr->gr_gid;
+  const uid_t self = me->pw_uid;
+  bool alone = true;
+  ::setpwent();
+  while (const passwd* pw = ::getpwent()) alone = alone && (pw->pw_gid != gid || pw->pw_uid == self);
+  ::endpwent();
+  return alone ? std::optional<gid_t>(gid) : std::nullopt;
+}
+
 // The store in `<config>/quorvelle-registry`, as XDG_CONFIG_HOME names it.
 struct StoreIn {
   explicit StoreIn(const fs::path& config) : config("XDG_CONFIG_HOME", config.string()) { TakeStoreProblems(); }
@@ -113,7 +131,7 @@ TEST(RegistryFolder, AFolderThatIsNotTheUsersOwnIsRefusedAndNothingIsWrittenInto
          return theirs;
        },
        StoreFailure::Step::OtherOwner},
-      {"a folder of the user that the group may write into", false,
+      {"a folder of the user that the group of the other user may write into", true,
        [&] {
          fs::create_directory(store);
          ::chmod(store.c_str(), 02775);
@@ -169,6 +187,14 @@ TEST(RegistryFolder, TheUsersOwnFolderIsUsedAlsoThroughALinkAndAMissingOneIsMade
   EXPECT_EQ(CheckRegistryFolder(), StoreFailure::Step::None);
   EXPECT_EQ(WriteSetting("admin"), ERROR_SUCCESS);
   EXPECT_TRUE(fs::exists(folder.Shared() / "mine/HKEY_CURRENT_USER.reg"));
+  // Open to the user's private group (made with umask 002), whose only
+  // member is the user: still the user's own.
+  if (PrivateGroup()) {
+    ASSERT_EQ(::chown((folder.Shared() / "mine").c_str(), ::geteuid(), *PrivateGroup()), 0);
+    ::chmod((folder.Shared() / "mine").c_str(), 0770);
+    EXPECT_EQ(CheckRegistryFolder(), StoreFailure::Step::None);
+    EXPECT_EQ(WriteSetting("private group"), ERROR_SUCCESS);
+  }
 }
 
 // The other user's side: its own program finds the store folder of the
