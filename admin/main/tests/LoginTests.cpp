@@ -221,6 +221,31 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   }
 }
 
+// A first login whose password holds "|" would give the clients access
+// data that are read back wrong: they are not stored, the administrator is
+// told why, and the login goes on.
+TEST_F(Login, ALoginPasswordWithTheSeparatorIsNotTakenForTheClients) {
+  QV_REQUIRE_SERVER();
+  test::ScopedRole role(
+      db(), "qvlogin_pipe_" + std::to_string(::getpid()),
+      {"GRANT USAGE ON SCHEMA dbo TO @", "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dbo TO @",
+       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA dbo TO @"});
+  test::LoginInput input = role.Login();
+  input.password = "se|cr'et";
+  Exec(*sqltest::Connect("master"), "ALTER ROLE " + input.user + " PASSWORD 'se|cr''et'");
+  Exec(db(), "UPDATE Konfig SET WinAuth = NULL");
+  msg->calls.clear();
+  LoginWith(input);
+  EXPECT_TRUE(frmStart::Default()->LinksEnabled());
+  ASSERT_EQ(Titles(), "Access data of the clients;");
+  EXPECT_EQ(msg->calls[0][0].ToString().rfind("The access data of the clients were left as they were.\r\rThe password "
+                                              "of the clients' access contains \"|\".",
+                                              0),
+            0u)
+      << msg->calls[0][0].ToString();
+  EXPECT_EQ(Scalar(db(), "SELECT coalesce(WinAuth, '') FROM Konfig"), "");
+}
+
 // The Windows user has no user record and the login may read the master
 // database but not add users: the login says why, with the server's reason,
 // in a message and in the status line, and the dialog stays open.
