@@ -7,6 +7,7 @@
 #include "core/StartUp.h"
 #include "forms/App.h"
 #include "forms/Form.h"
+#include "forms/MsgBox.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -26,9 +27,12 @@ int main(int, char**) {
     return 1;
   }
   // Settings in a folder that another user can change (the stored login,
-  // the update folder) are never used: the program does not start.
+  // the update folder) are never used: the program does not start. Started
+  // from a desktop's menu nobody reads stderr: where there is a display the
+  // refusal is shown in a box too.
   if (const std::string refusal = kvctl2::SettingsFolderRefusal(true); !refusal.empty()) {
     std::fprintf(stderr, "QVAdmin: %s\n", rt::Replace(refusal, "\r", "\n").c_str());
+    if (win::DisplayProblem().empty()) forms::MsgBox(refusal, forms::vbCritical, forms::App().Title);
     return 1;
   }
   // QVAdmin is worked in its windows only: without a display nobody could

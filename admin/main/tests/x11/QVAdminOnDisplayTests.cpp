@@ -40,5 +40,27 @@ TEST(QVAdminOnDisplay, IdleAtItsStartAndEndsWhenTheServerGoesAway) {
   EXPECT_EQ(*end, 0);
 }
 
+// Settings in a folder that others may change are refused; started from a
+// desktop's menu nobody reads stderr, so on a display the refusal shows in
+// a box, and the program ends with status 1 once it is read.
+TEST(QVAdminOnDisplay, ASettingsFolderOthersMayChangeIsRefusedInABox) {
+  const char* build = std::getenv("QV_BUILD_DIR");
+  const rt::TemporaryFolder shared("qvadmin-display-shared-");
+  const fs::path registry = shared.Folder() / "registry";
+  fs::create_directory(registry);
+  fs::permissions(registry, fs::perms::all);  // anybody may write into it
+  x11::ProgramOnDisplay program(std::string(build ? build : ".") + "/bin/QVAdmin", {}, x11::DisplayName(),
+                                {"QV_REGISTRY_DIR=" + registry.string()});
+  ASSERT_TRUE(program.Started());
+  unsigned long box = 0;
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (box = x11::ShownWindowOfProcess(program.Pid())) != 0; }));
+  EXPECT_EQ(x11::TitleOf(box), "Quorvelle Administration");
+  // Nothing was written into the folder that others may change.
+  EXPECT_TRUE(fs::is_empty(registry));
+  ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
+  x11::TypeText("\r");
+  EXPECT_EQ(program.WaitForEnd(20000), 1);
+}
+
 }  // namespace
 }  // namespace qvadmin
