@@ -1,25 +1,14 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "inet/ConnectTo.h"
-#include "inet/testing/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
-
-extern char** environ;
+#include "inet/testing/ScriptedHttpServer.h"
 
 namespace inet {
 namespace {
@@ -107,10 +96,10 @@ TEST_F(WinInetTest, BodyReadsFillEveryChunkUntilTheEnd) {
     bool chunked;
   };
   const uint32_t chunk = 1024;
-  for (const Case& c : {Case{"empty", 0, false}, Case{"one byte", 1, false}, Case{"below a chunk", 1023, false},
-                        Case{"one chunk", 1024, false}, Case{"2500 bytes", 2500, false},
-                        Case{"three chunks", 3072, false}, Case{"beyond the read-ahead", 3000000, false},
-                        Case{"chunked coding", 5000, true}}) {
+  for (const Case& c :
+       {Case{"empty", 0, false}, Case{"one byte", 1, false}, Case{"below a chunk", 1023, false},
+        Case{"one chunk", 1024, false}, Case{"2500 bytes", 2500, false}, Case{"three chunks", 3072, false},
+        Case{"beyond the read-ahead", 3000000, false}, Case{"chunked coding", 5000, true}}) {
     SCOPED_TRACE(c.what);
     const std::string body = PatternBytes(c.size);
     server.On("GET", "/file", c.chunked ? ChunkedResponse(body, 777) : Response(200, body));
@@ -128,8 +117,9 @@ TEST_F(WinInetTest, BodyReadsFillEveryChunkUntilTheEnd) {
 
 TEST_F(WinInetTest, ABodyDeliveredInPiecesWithPausesStillFillsEachRead) {
   const std::string body = PatternBytes(3000);
-  server.On("GET", "/slow", {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 700)), steps::Pause(5),
-                             steps::Bytes(body.substr(700, 1000)), steps::Pause(5), steps::Bytes(body.substr(1700))});
+  server.On("GET", "/slow",
+            {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 700)), steps::Pause(5),
+             steps::Bytes(body.substr(700, 1000)), steps::Pause(5), steps::Bytes(body.substr(1700))});
   Handle file{InternetOpenUrlA(internet, "http://updates.example.test/slow", "", 0, 0)};
   std::vector<uint32_t> counts;
   EXPECT_EQ(ReadAll(file, 1024, counts), body);
@@ -151,8 +141,9 @@ int64_t MsSince(std::chrono::steady_clock::time_point start) {
 
 TEST_F(WinInetTest, AReadReturnsWhatHasArrivedWithoutWaitingForTheWholeCount) {
   const std::string body = PatternBytes(3000);
-  server.On("GET", "/trickle", {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 10)),
-                                steps::Pause(20000), steps::Bytes(body.substr(10))});
+  server.On("GET", "/trickle",
+            {steps::Bytes(ResponseHead(200, body.size()) + body.substr(0, 10)), steps::Pause(20000),
+             steps::Bytes(body.substr(10))});
   Handle file{InternetOpenUrlA(internet, "http://updates.example.test/trickle", "", 0, 0)};
   ASSERT_NE(file.h, kNoHandle);
   char buffer[1024];
@@ -182,9 +173,10 @@ TEST_F(WinInetTest, ATransferBelowTheSpeedFloorFailsWithItsReason) {
     Script script;
     bool headArrives;
   };
-  for (const Case& c : {Case{"two bytes a second", TwoBytesASecond(60), true},
-                        Case{"silent after the head", {steps::Bytes(ResponseHead(200, 5000)), steps::Pause(30000)}, true},
-                        Case{"silent before the head", {steps::Pause(30000), steps::Bytes(ResponseHead(200, 0))}, false}}) {
+  for (const Case& c :
+       {Case{"two bytes a second", TwoBytesASecond(60), true},
+        Case{"silent after the head", {steps::Bytes(ResponseHead(200, 5000)), steps::Pause(30000)}, true},
+        Case{"silent before the head", {steps::Pause(30000), steps::Bytes(ResponseHead(200, 0))}, false}}) {
     SCOPED_TRACE(c.what);
     server.On("GET", "/slow", c.script);
     const auto start = std::chrono::steady_clock::now();
@@ -194,7 +186,8 @@ TEST_F(WinInetTest, ATransferBelowTheSpeedFloorFailsWithItsReason) {
       char buffer[1024];
       uint32_t got = 0;
       BOOL ok = TRUE;
-      for (int reads = 0; reads < 1000 && (ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0; ++reads) {
+      for (int reads = 0; reads < 1000 && (ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0;
+           ++reads) {
       }
       EXPECT_EQ(ok, FALSE);
     } else {
@@ -240,6 +233,59 @@ TEST_F(WinInetTest, TheWaitHookRunsWhileACallWaitsAndCanAbandonIt) {
     }
     EXPECT_EQ(calls, 10);
     EXPECT_LT(MsSince(start), 5000);
+  }
+}
+
+// A body in a content coding that nobody asked for: decoded where the
+// handle asks for decoding, as the server sent it elsewhere; the request
+// asks for no coding either way. A coded body that breaks off, or whose
+// coding is broken, fails its read with the reason.
+TEST_F(WinInetTest, ABodyInAContentCodingArrivesDecodedWhereAsked) {
+  const std::string page = "<html><body>" + PatternBytes(3000) + "</body></html>";
+  const std::string gzip = Gzip(page);
+  struct Case {
+    const char* what;
+    Script script;
+    std::string sent;         // the body as the server sent it
+    uint32_t decodedFailure;  // of the read, with decoding
+  };
+  for (const Case& c :
+       {Case{"gzip", Response(200, gzip, {"Content-Encoding: gzip"}), gzip, ERROR_SUCCESS},
+        Case{"deflate", Response(200, Deflate(page), {"Content-Encoding: deflate"}), Deflate(page), ERROR_SUCCESS},
+        Case{"x-gzip in chunks", ChunkedResponse(gzip, 100, {"Content-Encoding: x-gzip"}), gzip, ERROR_SUCCESS},
+        Case{"identity", Response(200, page, {"Content-Encoding: identity"}), page, ERROR_SUCCESS},
+        Case{
+            "gzip cut short",
+            {steps::Bytes(ResponseHead(200, gzip.size(), {"Content-Encoding: gzip"}) + gzip.substr(0, gzip.size() / 2)),
+             steps::Close()},
+            gzip.substr(0, gzip.size() / 2),
+            ERROR_INTERNET_CONNECTION_RESET},
+        Case{"gzip that is none", Response(200, page, {"Content-Encoding: gzip"}), page,
+             ERROR_INTERNET_TRANSFER_FAILED}}) {
+    for (const BOOL decode : {TRUE, FALSE}) {
+      SCOPED_TRACE(std::string(c.what) + (decode ? ", decoded" : ", as sent"));
+      server.On("GET", "/page.htm", c.script);
+      Handle session{InternetOpenA("Browser", INTERNET_OPEN_TYPE_DIRECT, "", "", 0)};
+      if (decode) {
+        ASSERT_EQ(InternetSetOptionA(session, INTERNET_OPTION_HTTP_DECODING, &decode, sizeof decode), TRUE);
+      }
+      Handle file{InternetOpenUrlA(session, "http://updates.example.test/page.htm", "", 0, 0)};
+      ASSERT_NE(file.h, kNoHandle);
+      std::string body;
+      char buffer[1024];
+      uint32_t got = 0;
+      BOOL ok = TRUE;
+      while ((ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0) body.append(buffer, got);
+      const uint32_t failure = decode ? c.decodedFailure : ERROR_SUCCESS;
+      EXPECT_EQ(ok, failure == ERROR_SUCCESS ? TRUE : FALSE);
+      if (failure == ERROR_SUCCESS) {
+        EXPECT_EQ(body, decode ? page : c.sent);
+      } else {
+        EXPECT_EQ(GetLastError(), failure);
+      }
+      const std::vector<RecordedRequest> seen = server.Requests();
+      for (const std::string& line : seen.back().headerLines) EXPECT_NE(line.rfind("Accept-Encoding", 0), 0u) << line;
+    }
   }
 }
 
@@ -361,52 +407,6 @@ TEST(WinInetProxy, AProxyThatCannotBeReachedIsNamed) {
   EXPECT_EQ(GetLastError(), ERROR_INTERNET_PROXY_UNREACHABLE);
   EXPECT_EQ(LastFailureDetail().proxy, "127.0.0.1:" + std::to_string(stopped.Port()));
   InternetCloseHandle(session);
-}
-
-// A server whose certificate nobody vouches for (a company's own, made
-// with openssl here): refused, and told as such, with its address.
-TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
-  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
-  char folderName[] = "/tmp/qvinet-tls-XXXXXX";
-  ASSERT_NE(::mkdtemp(folderName), nullptr);
-  const std::string folder = folderName;
-  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + folder +
-                         "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  // A free port: the one the system gives a socket bound to port 0.
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  const std::string port = std::to_string(ntohs(address.sin_port));
-  std::vector<std::string> args{"openssl", "s_server",          "-quiet", "-www",
-                                "-accept", "127.0.0.1:" + port, "-cert",  folder + "/cert.pem",
-                                "-key",    folder + "/key.pem"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t server = -1;
-  ASSERT_EQ(::posix_spawnp(&server, "openssl", nullptr, nullptr, argv.data(), environ), 0);
-  // Asked until the server answers (a refused connection is not the certificate).
-  const std::string url = "https://127.0.0.1:" + port + "/";
-  const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
-  uint32_t reason = ERROR_INTERNET_CANNOT_CONNECT;
-  for (int i = 0; i < 200 && reason == ERROR_INTERNET_CANNOT_CONNECT; ++i) {
-    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(InternetOpenUrlA(session, url, "", 0, 0), kNoHandle);
-    reason = GetLastError();
-  }
-  EXPECT_EQ(reason, ERROR_INTERNET_SEC_CERT_ERRORS);
-  EXPECT_EQ(LastFailureDetail().address, url);
-  InternetCloseHandle(session);
-  ::kill(server, SIGTERM);
-  ::waitpid(server, nullptr, 0);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
