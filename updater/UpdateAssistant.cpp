@@ -156,12 +156,15 @@ void UpdateAssistant::Log(const std::string& line) {
 
 void UpdateAssistant::ReportFileFailure(FileStep step) {
   const bool write = step == FileStep::Write;
+  const char* englishPrefix = write                    ? "Write error: "
+                              : step == FileStep::Copy ? "Copy error: "
+                                                       : "The interrupted copy into the update folder is still "
+                                                         "incomplete: ";
   const std::string prefix =
-      write ? Text("Write error: ", "Schreibfehler: ")
+      write ? Text(englishPrefix, "Schreibfehler: ")
       : step == FileStep::Copy
-          ? Text("Copy error: ", "Kopierfehler: ")
-          : Text("The interrupted copy into the update folder is still incomplete: ",
-                 "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ");
+          ? Text(englishPrefix, "Kopierfehler: ")
+          : Text(englishPrefix, "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ");
   const std::string line = prefix + rt::Err().Description();
   m_window.AddStatusLine(line);
   m_window.SetStatusListColor(0xC0);
@@ -169,7 +172,8 @@ void UpdateAssistant::ReportFileFailure(FileStep step) {
                                       "Im temporären Ordner können keine Dateien gespeichert werden.")
                                : Text("The update cannot be copied into the update folder.",
                                       "Das Update kann nicht in den Update-Ordner kopiert werden."));
-  Log(line);
+  // The log is English, whatever the window speaks.
+  Log(englishPrefix + FileErrorInEnglish(rt::Err().Description()));
 }
 
 void UpdateAssistant::Call(const std::string& url, const std::function<void(clsDownload&)>& call) {
@@ -186,6 +190,7 @@ void UpdateAssistant::Call(const std::string& url, const std::function<void(clsD
   const bool ok = rt::ResumeNext([&] { call(*download); });
   Downloading = false;
   m_lastFailure = ok ? download->LastFailure() : std::string();
+  m_lastFailureShown = ok ? download->LastFailureShown() : std::string();
   m_lastProxyProblem = ok ? download->LastProxyProblem() : std::string();
   if (!m_lastFailure.empty()) Log("Download " + url + ": " + m_lastFailure);
   if (CancelRequested && !m_closing) {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "inet/ConnectTo.h"
+#include "inet/ContentDecoder.h"
 #include "inet/EnvironmentProxy.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
@@ -309,6 +310,13 @@ struct CurlTransfer::Impl {
   bool headTooLarge = false;
   // The proxy refused the tunnel: its status stands for the answer.
   bool tunnelRefused = false;
+  // Undoes the body's content coding as it is read (null for none); the
+  // received bytes not yet decoded wait in `coded` from `codedAt`.
+  std::unique_ptr<ContentDecoder> decoder;
+  bool decoderChosen = false;
+  bool decodedEnd = false;
+  std::string coded;
+  size_t codedAt = 0;
 
   ~Impl() { Detach(); }
 
@@ -327,11 +335,15 @@ struct CurlTransfer::Impl {
     return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) && HasHeader("Location");
   }
 
-  // A body that arrives decoded: its announced length counts other bytes.
-  bool Decoded() const {
+  // The content coding that the reader gets undone: the answer's, where
+  // the request asks for decoding; "" for none.
+  std::string Coding() const {
     std::string coding;
-    return request.decode && FindHeader(headerLines, "Content-Encoding", coding) && !coding.empty() &&
-           strcasecmp(coding.c_str(), "identity") != 0;
+    if (!request.decode || !FindHeader(headerLines, "Content-Encoding", coding) ||
+        strcasecmp(coding.c_str(), "identity") == 0) {
+      return {};
+    }
+    return coding;
   }
 
   // Whether the proxy answered itself instead of passing the server's
@@ -403,17 +415,7 @@ struct CurlTransfer::Impl {
       curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    std::vector<std::string> headers = request.headers;
-    if (request.decode) {
-      // curl decodes only where it may announce the codings it knows; the
-      // empty header keeps the request as it was, asking for none.
-      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-      bool given = false;
-      for (const std::string& header : headers)
-        given = given || strncasecmp(header.c_str(), "Accept-Encoding:", 16) == 0;
-      if (!given) headers.emplace_back("Accept-Encoding:");
-    }
-    headerList = MakeList(headers);
+    headerList = MakeList(request.headers);
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
     // The proxy is always set here, for this hop's address: curl itself
     // would read only the lower-case variable of the environment, and the
@@ -469,6 +471,11 @@ struct CurlTransfer::Impl {
     done = false;
     paused = false;
     tunnelRefused = false;
+    decoder.reset();
+    decoderChosen = false;
+    decodedEnd = false;
+    coded.clear();
+    codedAt = 0;
     result = CURLE_OK;
     errorWords[0] = '\0';
     buffer = ByteRing();
@@ -596,18 +603,80 @@ const std::vector<std::string>& CurlTransfer::HeaderLines() const { return m_imp
 uint32_t CurlTransfer::Read(char* buffer, uint32_t count) {
   Impl& t = *m_impl;
   if (!t.easy) return 0;
+  if (!t.decoderChosen) {
+    t.decoderChosen = true;
+    const std::string coding = t.Coding();
+    if (!coding.empty()) {
+      t.decoder = ContentDecoder::For(coding);
+      // A coding the layer cannot undo: the body is not what the reader asked for.
+      if (!t.decoder) t.givenUp = ERROR_HTTP_DECODING_FAILED;
+    }
+  }
+  if (t.decoder) return ReadDecoded(buffer, count);
+  return t.givenUp == ERROR_HTTP_DECODING_FAILED ? 0 : ReadRaw(buffer, count);
+}
+
+uint32_t CurlTransfer::ReadRaw(char* buffer, uint32_t count) {
+  Impl& t = *m_impl;
   t.wanted = count;
   const Clock::time_point deadline = Clock::now() + kPartialReadWait;
   t.DriveUntil(
       [&t, count, deadline] { return t.Available() >= count || (t.Available() > 0 && Clock::now() >= deadline); });
   const size_t n = t.buffer.Pop(buffer, count);
-  // A body without a length (in chunks), or one that arrives decoded,
-  // cannot be judged by its length: its failure is the reader's to see.
+  // A body without a length (in chunks) cannot be judged by its length:
+  // its failure is the reader's to see.
   if (n == 0 && count > 0 && t.done && t.result != CURLE_OK && t.givenUp == ERROR_SUCCESS &&
-      (!t.HasHeader("Content-Length") || t.Decoded())) {
+      !t.HasHeader("Content-Length")) {
     t.givenUp = t.Reason();
   }
   return static_cast<uint32_t>(n);
+}
+
+uint32_t CurlTransfer::ReadDecoded(char* buffer, uint32_t count) {
+  Impl& t = *m_impl;
+  // The coded bytes are taken in pieces of this size; the decoded ones
+  // only as far as the reader has room.
+  constexpr size_t kCodedPiece = 64 * 1024;
+  t.wanted = kCodedPiece;
+  const Clock::time_point deadline = Clock::now() + kPartialReadWait;
+  size_t produced = 0;
+  while (produced < count && !t.decodedEnd && t.givenUp == ERROR_SUCCESS) {
+    if (t.codedAt == t.coded.size()) {
+      t.coded.resize(kCodedPiece);
+      t.coded.resize(t.buffer.Pop(t.coded.data(), kCodedPiece));
+      t.codedAt = 0;
+    }
+    size_t consumed = 0;
+    size_t written = 0;
+    const ContentDecoder::Step step = t.decoder->Decode(std::string_view(t.coded).substr(t.codedAt), buffer + produced,
+                                                        count - produced, consumed, written);
+    t.codedAt += consumed;
+    produced += written;
+    if (step == ContentDecoder::Step::Broken) {
+      t.givenUp = ERROR_HTTP_DECODING_FAILED;
+      break;
+    }
+    if (step == ContentDecoder::Step::Ended) {
+      t.decodedEnd = true;
+      break;
+    }
+    if (consumed > 0 || written > 0) continue;
+    if (t.codedAt < t.coded.size()) {
+      // Input and room, and still no progress: no stream of its coding.
+      t.givenUp = ERROR_HTTP_DECODING_FAILED;
+      break;
+    }
+    if (produced > 0 && Clock::now() >= deadline) break;
+    if (t.done && t.Available() == 0) {
+      // The transfer ended before the coded stream did.
+      t.givenUp = t.result != CURLE_OK ? t.Reason() : ERROR_HTTP_DECODING_FAILED;
+      break;
+    }
+    t.DriveUntil([&t, produced, deadline] { return t.Available() > 0 || (produced > 0 && Clock::now() >= deadline); });
+  }
+  // What was decoded before a failure is the reader's; the failure comes
+  // with the next read.
+  return static_cast<uint32_t>(produced);
 }
 
 }  // namespace inet

@@ -30,8 +30,8 @@ struct TransferRequest {
   std::string proxy;        // "" = as the environment says (unless noProxy)
   std::string proxyBypass;  // hosts that go direct
   bool followRedirects = true;
-  // A body sent with a content coding (gzip, deflate, br, zstd) that
-  // nobody asked for arrives decoded; none is asked for.
+  // A body sent with a content coding (gzip, deflate, br) that nobody
+  // asked for arrives decoded, as it is read; none is asked for.
   bool decode = false;
 };
 
@@ -51,9 +51,10 @@ class CurlTransfer {
   int32_t Status() const;
   const std::vector<std::string>& HeaderLines() const;
 
-  // Copies up to `count` bytes of the body: all of them, or what has
-  // arrived once it waited a moment for the rest, or fewer at its end; 0
-  // once the body has ended or the transfer was given up (see Failure).
+  // Copies up to `count` bytes of the body (decoded where it is to be): all
+  // of them, or what has arrived once it waited a moment for the rest, or
+  // fewer at its end; 0 once the body has ended or the transfer was given
+  // up (see Failure).
   uint32_t Read(char* buffer, uint32_t count);
   // The layer's reason when it gave the transfer up (too slow, abandoned
   // through the wait hook); ERROR_SUCCESS otherwise.
@@ -64,6 +65,9 @@ class CurlTransfer {
   AnswerOrigin Origin() const;
 
  private:
+  uint32_t ReadRaw(char* buffer, uint32_t count);
+  uint32_t ReadDecoded(char* buffer, uint32_t count);
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

@@ -55,11 +55,13 @@ inline constexpr uint32_t INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000u;
 
 // Options of InternetSetOptionA. HTTP_DECODING (a BOOL): a body that the
 // server sends in a content coding nobody asked for (gzip, x-gzip,
-// deflate, br, zstd) arrives decoded, as a browser shows it; the request
-// still asks for none. The headers stay as the server sent them, so
-// Content-Length then counts the coded bytes: the body's end is where the
-// transfer ends, and a body that breaks off, or whose coding is broken,
-// fails its read with the reason.
+// deflate, br) arrives decoded, as a browser shows it; the request still
+// asks for none. It is decoded as it is read, never further ahead than the
+// reader's buffer. The headers stay as the server sent them, so
+// Content-Length then counts the coded bytes: the body ends where its
+// coded stream ends; one that breaks off fails its read with the reason,
+// one in another coding, or not in its coding, with
+// ERROR_HTTP_DECODING_FAILED.
 inline constexpr uint32_t INTERNET_OPTION_HTTP_DECODING = 65;
 
 // Information levels of HttpQueryInfoA. With HTTP_QUERY_FLAG_NUMBER the
@@ -111,6 +113,10 @@ inline constexpr uint32_t ERROR_INTERNET_PROXY_UNREACHABLE = 12192;
 // The layer's own: another failure of the transfer; LastFailureDetail says
 // it in the transfer library's words.
 inline constexpr uint32_t ERROR_INTERNET_TRANSFER_FAILED = 12193;
+// The layer's own: a body that was to be decoded is in a content coding
+// the layer does not know, or is not in the coding it names, or ends
+// before its coded stream does.
+inline constexpr uint32_t ERROR_HTTP_DECODING_FAILED = 12195;
 // The layer's own: a SOCKS proxy refused to make the connection;
 // LastFailureDetail names it, with the transfer library's words.
 inline constexpr uint32_t ERROR_INTERNET_PROXY_REFUSED = 12194;

@@ -1,6 +1,7 @@
 #include "inet/testing/ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
+#include <brotli/encode.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/bio.h>
@@ -14,8 +15,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace inet {
@@ -157,22 +161,42 @@ bool ReadHead(Peer& peer, std::string& head) {
   return true;
 }
 
-// `bytes` through zlib's deflate with `windowBits` (31: gzip, 15: zlib).
-std::string Compress(std::string_view bytes, int windowBits) {
+// `count` bytes, given piece by piece by `next` (which fills a piece and
+// tells its size), through zlib's deflate with `windowBits` (31: gzip, 15:
+// zlib); the input is never held whole.
+std::string Compress(size_t count, int windowBits, const std::function<size_t(char*, size_t)>& next) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("test server: no compression");
   }
-  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  std::string out;
+  char in[65536];
+  char piece[65536];
+  int result = Z_OK;
+  for (size_t done = 0; result != Z_STREAM_END;) {
+    stream.avail_in = static_cast<uInt>(next(in, std::min(sizeof in, count - done)));
+    stream.next_in = reinterpret_cast<Bytef*>(in);
+    done += stream.avail_in;
+    const int flush = done == count ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(piece);
+      stream.avail_out = sizeof piece;
+      result = deflate(&stream, flush);
+      out.append(piece, sizeof piece - stream.avail_out);
+    } while (stream.avail_out == 0 && result == Z_OK);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) break;
+  }
   deflateEnd(&stream);
   if (result != Z_STREAM_END) throw std::runtime_error("test server: compression failed");
   return out;
+}
+
+std::string Compress(std::string_view bytes, int windowBits) {
+  return Compress(bytes.size(), windowBits, [&bytes](char* piece, size_t size) {
+    bytes.copy(piece, size);
+    bytes.remove_prefix(size);
+    return size;
+  });
 }
 
 RecordedRequest Parse(const std::string& head) {
@@ -235,6 +259,24 @@ Script Redirect(int status, const std::string& location) {
 std::string Gzip(std::string_view bytes) { return Compress(bytes, 31); }
 
 std::string Deflate(std::string_view bytes) { return Compress(bytes, 15); }
+
+std::string Brotli(std::string_view bytes) {
+  std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
+  size_t size = out.size();
+  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                             reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+                             reinterpret_cast<uint8_t*>(out.data()))) {
+    throw std::runtime_error("test server: brotli compression failed");
+  }
+  return out.substr(0, size);
+}
+
+std::string GzipOfZeros(size_t count) {
+  return Compress(count, 31, [](char* piece, size_t size) {
+    std::memset(piece, 0, size);
+    return size;
+  });
+}
 
 Script ProxyLoginRequired() {
   return Response(407, "<html><body>Proxy login required</body></html>",

@@ -70,9 +70,13 @@ Script ChunkedResponse(const std::string& body, size_t pieceSize, const std::vec
 Script MethodNotAllowed();
 // A redirect (301, 302, 303, 307, 308) to `location`.
 Script Redirect(int status, const std::string& location);
-// `bytes` compressed as HTTP's "gzip" and "deflate" codings send them.
+// `bytes` compressed as HTTP's "gzip", "deflate" and "br" codings send them.
 std::string Gzip(std::string_view bytes);
 std::string Deflate(std::string_view bytes);
+std::string Brotli(std::string_view bytes);
+// `count` zero bytes as "gzip", made without holding them: a body that
+// grows far beyond its coded size as it is decoded.
+std::string GzipOfZeros(size_t count);
 // What a proxy that asks for a login answers: 407 with its challenge.
 Script ProxyLoginRequired();
 

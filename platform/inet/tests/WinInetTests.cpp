@@ -253,6 +253,9 @@ TEST_F(WinInetTest, ABodyInAContentCodingArrivesDecodedWhereAsked) {
        {Case{"gzip", Response(200, gzip, {"Content-Encoding: gzip"}), gzip, ERROR_SUCCESS},
         Case{"deflate", Response(200, Deflate(page), {"Content-Encoding: deflate"}), Deflate(page), ERROR_SUCCESS},
         Case{"x-gzip in chunks", ChunkedResponse(gzip, 100, {"Content-Encoding: x-gzip"}), gzip, ERROR_SUCCESS},
+        Case{"br", Response(200, Brotli(page), {"Content-Encoding: br"}), Brotli(page), ERROR_SUCCESS},
+        Case{"bare deflate data", Response(200, Deflate(page).substr(2), {"Content-Encoding: deflate"}),
+             Deflate(page).substr(2), ERROR_SUCCESS},
         Case{"identity", Response(200, page, {"Content-Encoding: identity"}), page, ERROR_SUCCESS},
         Case{
             "gzip cut short",
@@ -260,8 +263,9 @@ TEST_F(WinInetTest, ABodyInAContentCodingArrivesDecodedWhereAsked) {
              steps::Close()},
             gzip.substr(0, gzip.size() / 2),
             ERROR_INTERNET_CONNECTION_RESET},
-        Case{"gzip that is none", Response(200, page, {"Content-Encoding: gzip"}), page,
-             ERROR_INTERNET_TRANSFER_FAILED}}) {
+        Case{"gzip that is none", Response(200, page, {"Content-Encoding: gzip"}), page, ERROR_HTTP_DECODING_FAILED},
+        Case{"a coding the layer does not know", Response(200, page, {"Content-Encoding: compress"}), page,
+             ERROR_HTTP_DECODING_FAILED}}) {
     for (const BOOL decode : {TRUE, FALSE}) {
       SCOPED_TRACE(std::string(c.what) + (decode ? ", decoded" : ", as sent"));
       server.On("GET", "/page.htm", c.script);

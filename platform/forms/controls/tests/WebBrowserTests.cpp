@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "com/ControlFactory.h"
 #include "com/UserControl.h"
@@ -79,7 +78,8 @@ class WebBrowserTest : public ::testing::Test {
 
 TEST_F(WebBrowserTest, NavigationRunsLaterAndRaisesItsEventsInOrder) {
   const std::string page = folder + "/start";
-  std::ofstream(page) << "<HTML><BODY>Hallo Gr\xFC\xDF" "e</BODY></HTML>";
+  std::ofstream(page) << "<HTML><BODY>Hallo Gr\xFC\xDF"
+                         "e</BODY></HTML>";
   browser->Navigate(page);
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(browser->Busy());
@@ -123,6 +123,26 @@ TEST_F(WebBrowserTest, WebPagesAndTheErrorDocument) {
   server.Stop();
   Load(base + "ok.htm");
   EXPECT_NE(View().text.find("Server not found"), std::string::npos);
+}
+
+// Pages that a server compresses without being asked (Apache's
+// force-gzip, nginx's gzip_static always) show as the browser shows them.
+TEST_F(WebBrowserTest, APageCompressedWithoutBeingAskedShowsDecoded) {
+  const std::string page =
+      "<HTML><BODY><P>Neue Version: Gr\xC3\xBC\xC3\x9F"
+      "e</P></BODY></HTML>";
+  server.On(
+      "GET", "/gzip.htm",
+      inet::Response(200, inet::Gzip(page), {"Content-Type: text/html; charset=utf-8", "Content-Encoding: gzip"}));
+  server.On("GET", "/deflate.htm",
+            inet::ChunkedResponse(inet::Deflate(page), 50, {"Content-Type: text/html", "Content-Encoding: deflate"}));
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  for (const char* path : {"/gzip.htm", "/deflate.htm"}) {
+    SCOPED_TRACE(path);
+    Load(base + path);
+    EXPECT_NE(View().text.find("<P>Neue Version: Grüße</P>"), std::string::npos) << View().text;
+    EXPECT_EQ(server.Requests().back().Header("Accept-Encoding"), "");
+  }
 }
 
 TEST_F(WebBrowserTest, APageIsReadInTheCharacterSetItDeclares) {
@@ -177,11 +197,11 @@ TEST(WebAddressTest, LinksResolveAgainstTheirDocument) {
     const char* link;
     const char* resolved;
   };
-  for (const Case& c : {Case{"http://h/v4/pages/a.htm", "b.htm", "http://h/v4/pages/b.htm"},
-                        Case{"http://h/v4/pages/a.htm", "/x/c.htm", "http://h/x/c.htm"},
-                        Case{"file:///prog/res/updwelcome", "updkontakt", "/prog/res/updkontakt"},
-                        Case{"http://h/a.htm", "mailto:x@y", "mailto:x@y"},
-                        Case{"http://h/a.htm", "https://o/p", "https://o/p"}}) {
+  for (const Case& c :
+       {Case{"http://h/v4/pages/a.htm", "b.htm", "http://h/v4/pages/b.htm"},
+        Case{"http://h/v4/pages/a.htm", "/x/c.htm", "http://h/x/c.htm"},
+        Case{"file:///prog/res/updwelcome", "updkontakt", "/prog/res/updkontakt"},
+        Case{"http://h/a.htm", "mailto:x@y", "mailto:x@y"}, Case{"http://h/a.htm", "https://o/p", "https://o/p"}}) {
     EXPECT_EQ(ResolveWebAddress(c.base, c.link), c.resolved) << c.base << " + " << c.link;
   }
 }
