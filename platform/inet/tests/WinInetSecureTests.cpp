@@ -33,6 +33,11 @@ TEST(WinInetSecure, ACertificateIsTrustedWhereTheEnvironmentSaysAndEachFaultIsTo
   const TestAuthority company;
   const std::string companyFile = folder.path + "/company.pem";
   company.WriteCertificate(companyFile);
+  // A folder of certificates named by their hashes, as OpenSSL looks them up.
+  const std::string companyFolder = folder.path + "/certs";
+  std::filesystem::create_directory(companyFolder);
+  company.WriteCertificate(companyFolder + "/company.pem");
+  const bool rehashed = std::system(("openssl rehash " + companyFolder + " >/dev/null 2>&1").c_str()) == 0;
   const TestAuthority stranger("Somebody Else's CA");
   ScriptedHttpServer good(company.Issue({"update.example.test"}));
   ScriptedHttpServer expired(company.Issue({"update.example.test"}, -30, -1));
@@ -55,14 +60,20 @@ TEST(WinInetSecure, ACertificateIsTrustedWhereTheEnvironmentSaysAndEachFaultIsTo
   for (const Case& c :
        {Case{"trusted through SSL_CERT_FILE", &good, "SSL_CERT_FILE", ERROR_SUCCESS},
         Case{"trusted through CURL_CA_BUNDLE", &good, "CURL_CA_BUNDLE", ERROR_SUCCESS},
+        Case{"trusted through SSL_CERT_DIR", &good, "SSL_CERT_DIR", ERROR_SUCCESS},
         Case{"the company's authority not named", &good, nullptr, ERROR_INTERNET_INVALID_CA},
         Case{"expired", &expired, "SSL_CERT_FILE", ERROR_INTERNET_SEC_CERT_DATE_INVALID},
         Case{"not valid yet", &early, "SSL_CERT_FILE", ERROR_INTERNET_SEC_CERT_DATE_INVALID},
         Case{"made out for another host", &otherHost, "SSL_CERT_FILE", ERROR_INTERNET_SEC_CERT_CN_INVALID},
         Case{"issued by an authority nobody named", &unknown, "SSL_CERT_FILE", ERROR_INTERNET_INVALID_CA}}) {
     SCOPED_TRACE(c.what);
+    const bool folderOfThem = c.variable && std::string(c.variable) == "SSL_CERT_DIR";
+    if (folderOfThem && !rehashed) {
+      ADD_FAILURE() << "openssl rehash did not run";
+      continue;
+    }
     std::optional<rt::ScopedEnv> trust;
-    if (c.variable) trust.emplace(c.variable, companyFile);
+    if (c.variable) trust.emplace(c.variable, folderOfThem ? companyFolder : companyFile);
     const ScopedConnectTo mapping({c.server->ConnectToEntry("update.example.test", 443)});
     const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
     const std::string url = "https://update.example.test/ver.txt";
