@@ -80,6 +80,9 @@ Reason ReasonOfLayer(uint32_t layerReason, const std::string& address) {
       return where(Words("the server's answer is not HTTP", "die Antwort des Servers ist kein HTTP"));
     case inet::ERROR_HTTP_REDIRECT_FAILED:
       return Words("the server redirects in a loop", "der Server leitet im Kreis weiter");
+    case inet::ERROR_HTTP_DECODING_FAILED:
+      return where(Words("the server's compressed answer cannot be unpacked",
+                         "die komprimierte Antwort des Servers lässt sich nicht entpacken"));
     case inet::ERROR_HTTP_HEADERS_TOO_LARGE:
       return where(Words("the server's header is too large", "der Kopf der Antwort des Servers ist zu groß"));
     case inet::ERROR_INTERNET_SEC_CERT_DATE_INVALID:

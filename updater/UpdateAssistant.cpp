@@ -156,16 +156,14 @@ void UpdateAssistant::Log(const std::string& line) {
 
 void UpdateAssistant::ReportFileFailure(FileStep step) {
   const bool write = step == FileStep::Write;
-  const char* englishPrefix = write                    ? "Write error: "
-                              : step == FileStep::Copy ? "Copy error: "
-                                                       : "The interrupted copy into the update folder is still "
-                                                         "incomplete: ";
-  const std::string prefix =
-      write ? Text(englishPrefix, "Schreibfehler: ")
-      : step == FileStep::Copy
-          ? Text(englishPrefix, "Kopierfehler: ")
-          : Text(englishPrefix, "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ");
-  const std::string line = prefix + rt::Err().Description();
+  const char* english = write                    ? "Write error: "
+                        : step == FileStep::Copy ? "Copy error: "
+                                                 : "The interrupted copy into the update folder is still incomplete: ";
+  const char* german = write ? "Schreibfehler: "
+                       : step == FileStep::Copy
+                           ? "Kopierfehler: "
+                           : "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ";
+  const std::string line = Text(english, german) + rt::Err().Description();
   m_window.AddStatusLine(line);
   m_window.SetStatusListColor(0xC0);
   m_window.SetStatusText(write ? Text("Files cannot be saved in the temporary folder.",
@@ -173,7 +171,7 @@ void UpdateAssistant::ReportFileFailure(FileStep step) {
                                : Text("The update cannot be copied into the update folder.",
                                       "Das Update kann nicht in den Update-Ordner kopiert werden."));
   // The log is English, whatever the window speaks.
-  Log(englishPrefix + FileErrorInEnglish(rt::Err().Description()));
+  Log(english + FileErrorInEnglish(rt::Err().Description()));
 }
 
 void UpdateAssistant::Call(const std::string& url, const std::function<void(clsDownload&)>& call) {

@@ -260,24 +260,26 @@ TEST_F(clsDownloadTest, ABodyCompressedWithoutBeingAskedIsDecodedInMemoryAndRefu
   struct Case {
     const char* what;
     inet::Script answer;
-    bool whole;
+    const char* failure;  // "" for a whole body
   };
   for (const Case& c :
-       {Case{"with its length", inet::Response(200, gzip, {"Content-Encoding: gzip"}), true},
-        Case{"in chunks", inet::ChunkedResponse(gzip, 4, {"Content-Encoding: gzip"}), true},
+       {Case{"with its length", inet::Response(200, gzip, {"Content-Encoding: gzip"}), ""},
+        Case{"in chunks", inet::ChunkedResponse(gzip, 4, {"Content-Encoding: gzip"}), ""},
         Case{"cut short",
              {Bytes(ResponseHead(200, gzip.size(), {"Content-Encoding: gzip"}) + gzip.substr(0, 15)), Close()},
-             false}}) {
+             "the connection was broken off"},
+        Case{"not compressed at all", inet::Response(200, version, {"Content-Encoding: gzip"}),
+             "the server's compressed answer cannot be unpacked"}}) {
     SCOPED_TRACE(c.what);
     server.On("GET", "/ver.txt", c.answer);
     recorder->lines.clear();
     const std::string body = Fetch("/ver.txt");
-    EXPECT_EQ(download->LastBodyComplete(), c.whole);
-    if (c.whole) {
+    EXPECT_EQ(download->LastBodyComplete(), !*c.failure);
+    EXPECT_EQ(download->LastFailure(), c.failure);
+    if (!*c.failure) {
       EXPECT_EQ(body, version);
       EXPECT_TRUE(recorder->lines.empty());
     } else {
-      EXPECT_EQ(download->LastFailure(), "the connection was broken off");
       EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
     }
   }
