@@ -57,6 +57,10 @@ void clsDownload::FailWith(uint32_t reason) {
     m_proxyProblem =
         rt::Replace(Text("The proxy %s cannot be reached.", "Der Proxy %s ist nicht erreichbar."), "%s", proxy);
   }
+  if (reason == inet::ERROR_INTERNET_PROXY_REFUSED && m_proxyProblem.empty()) {
+    // A SOCKS proxy's refusal, as an HTTP proxy's 403.
+    m_proxyProblem = ProxyProblemOfStatus("403", inet::LastFailureDetail().proxy);
+  }
   Fail(ReasonOfLayer(reason, m_address));
 }
 

@@ -299,28 +299,34 @@ TEST_F(clsDownloadTest, ABodyCompressedWithoutBeingAskedIsDecodedInMemoryAndRefu
 }
 
 // An answer that came through a proxy names it: the server's own answer
-// passed on, or the proxy's answer in the server's place, with the
-// window's sentence for what the proxy did.
+// passed on, or the proxy's answer (or a SOCKS proxy's refusal) in the
+// server's place, with the window's sentence for what the proxy did.
 TEST_F(clsDownloadTest, AnAnswerThroughAProxySaysWhoGaveIt) {
   inet::TestProxy proxy({server.ConnectToEntry("update.example.test")});
+  proxy.Refuse("refused.example.test");
   const std::string name = proxy.Name();
-  const rt::ScopedEnv through("http_proxy", "http://" + name);
   struct Case {
     const char* what;
+    std::string scheme;  // of the proxy's address
     std::string host;
     std::string failure;
     std::string problem;
   };
-  for (const Case& c : {Case{"the server's 404", "update.example.test",
-                             "the server answers status 404 (through the proxy " + name + ")", ""},
-                        Case{"refused by the proxy", "refused.example.test",
-                             "the proxy " + name + " refuses access to the server (status 403)",
-                             "The proxy " + name + " refuses access to the update server."},
-                        Case{"a server the proxy cannot reach", "elsewhere.example.test",
-                             "the proxy " + name + " answers status 502 in the server's place",
-                             "The proxy " + name + " cannot reach the update server."}}) {
+  for (const Case& c :
+       {Case{"the server's 404", "http://", "update.example.test",
+             "the server answers status 404 (through the proxy " + name + ")", ""},
+        Case{"refused by the proxy", "http://", "refused.example.test",
+             "the proxy " + name + " refuses access to the server (status 403)",
+             "The proxy " + name + " refuses access to the update server."},
+        Case{"a server the proxy cannot reach", "http://", "elsewhere.example.test",
+             "the proxy " + name + " answers status 502 in the server's place",
+             "The proxy " + name + " cannot reach the update server."},
+        Case{"refused by a SOCKS proxy", "socks5h://", "refused.example.test",
+             "the proxy " + name +
+                 " refuses the connection: Can't complete SOCKS5 connection to refused.example.test. (2)",
+             "The proxy " + name + " refuses access to the update server."}}) {
     SCOPED_TRACE(c.what);
-    proxy.Refuse("refused.example.test");
+    const rt::ScopedEnv through("http_proxy", c.scheme + name);
     download->Downloadfile(c.host + "/missing.txt", 1024, "Download");
     EXPECT_EQ(download->LastFailure(), c.failure);
     EXPECT_EQ(download->LastProxyProblem(), c.problem);

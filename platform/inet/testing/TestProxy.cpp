@@ -40,6 +40,16 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
+bool ReadExactly(int socket, unsigned char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t got = ::recv(socket, bytes, count, 0);
+    if (got <= 0) return false;
+    bytes += got;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
 // The request head up to its empty line, and whatever came after it.
 bool ReadHead(int socket, std::string& head, std::string& rest) {
   char buffer[4096];
@@ -174,7 +184,61 @@ bool TestProxy::Target(const std::string& host, const std::string& port, std::st
   return false;
 }
 
+bool TestProxy::Note(const std::string& request, const std::string& host) {
+  std::lock_guard lock(m_mutex);
+  m_requests.push_back(request);
+  return m_refused.count(host) == 0;
+}
+
+void TestProxy::ServeSocks(int client) {
+  // Greeting: version, the methods the client offers; none with a login.
+  unsigned char greeting[2 + 255];
+  if (!ReadExactly(client, greeting, 2) || !ReadExactly(client, greeting + 2, greeting[1])) return;
+  if (!SendAll(client, std::string("\x05\x00", 2))) return;
+  // Request: version, command (1: connect), reserved, address type.
+  unsigned char request[4];
+  if (!ReadExactly(client, request, 4) || request[1] != 1) return;
+  std::string host;
+  if (request[3] == 3) {
+    unsigned char length = 0;
+    if (!ReadExactly(client, &length, 1)) return;
+    host.resize(length);
+    if (!ReadExactly(client, reinterpret_cast<unsigned char*>(host.data()), length)) return;
+  } else if (request[3] == 1) {
+    unsigned char address[4];
+    if (!ReadExactly(client, address, 4)) return;
+    host = std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
+           std::to_string(address[3]);
+  } else {
+    return;
+  }
+  unsigned char portBytes[2];
+  if (!ReadExactly(client, portBytes, 2)) return;
+  const std::string port = std::to_string(portBytes[0] << 8 | portBytes[1]);
+  const auto reply = [client](char code) {
+    return SendAll(client, std::string("\x05", 1) + code + std::string("\x00\x01\x00\x00\x00\x00\x00\x00", 8));
+  };
+  if (!Note("SOCKS " + host + ":" + port, host)) {
+    reply('\x02');  // not allowed by the rules
+    return;
+  }
+  std::string address;
+  uint16_t targetPort = 0;
+  const int server = Target(host, port, address, targetPort) ? ConnectTo(address, targetPort) : -1;
+  if (server < 0) {
+    reply('\x04');  // host unreachable
+    return;
+  }
+  if (reply('\x00')) Relay(client, server);
+  ::close(server);
+}
+
 void TestProxy::Serve(int client) {
+  unsigned char first = 0;
+  if (::recv(client, &first, 1, MSG_PEEK) == 1 && first == 5) {
+    ServeSocks(client);
+    return;
+  }
   std::string head;
   std::string early;  // bytes that came after the head
   if (!ReadHead(client, head, early)) return;
@@ -204,11 +268,10 @@ void TestProxy::Serve(int client) {
     host = authority.substr(0, colon);
     port = colon == std::string::npos ? "80" : authority.substr(colon + 1);
   }
+  refused = !Note(method + " " + target, host);
   {
     std::lock_guard lock(m_mutex);
-    m_requests.push_back(method + " " + target);
     login = m_login;
-    refused = m_refused.count(host) > 0;
   }
   if (!login.empty() && HeaderValue(head, "Proxy-Authorization") != login) {
     SendAll(client, OwnAnswer(407, {"Proxy-Authenticate: Basic realm=\"test proxy\""}, "Proxy login required"));

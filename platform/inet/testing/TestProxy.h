@@ -8,6 +8,8 @@
 // Gateway". Like a company's proxy it can ask for a login (407 with its
 // challenge, to every request without that login) and refuse hosts (403
 // with a page of its own, marked as its own error in "Proxy-Status").
+// It speaks SOCKS5 too (without a login), to a client whose first byte
+// says so: a refused host is told "not allowed by the rules".
 // Every connection is served on a thread of its own; the proxy ends the
 // connections still open when it goes.
 #pragma once
@@ -38,12 +40,16 @@ class TestProxy {
   void Refuse(const std::string& host);
 
   // The requests' first lines without their version, in the order they
-  // came: "CONNECT host:443", "GET http://host/path".
+  // came: "CONNECT host:443", "GET http://host/path"; "SOCKS host:port"
+  // for a SOCKS5 connection.
   std::vector<std::string> Requests() const;
 
  private:
   void AcceptLoop();
   void Serve(int client);
+  void ServeSocks(int client);
+  // Notes a request; false when its host is refused.
+  bool Note(const std::string& request, const std::string& host);
   // The address and port the entries send `host`:`port` to; false for none.
   bool Target(const std::string& host, const std::string& port, std::string& address, uint16_t& targetPort) const;
   // Passes bytes both ways until one side closes or the proxy goes.

@@ -26,6 +26,8 @@ struct Answer {
   std::string length;  // the Content-Length header, "" for none
   std::string body;
   AnswerOrigin origin;
+  uint32_t reason = ERROR_SUCCESS;  // when it did not open
+  FailureDetail detail;
 };
 
 // The update server as a company reaches it: its http address redirects to
@@ -56,7 +58,10 @@ class WinInetTunnel : public ::testing::Test {
     const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_PRECONFIG, "", "", 0);
     const HINTERNET file = InternetOpenUrlA(session, url, "", INTERNET_FLAG_RELOAD, 0);
     answer.opened = file != kNoHandle;
-    if (answer.opened) {
+    if (!answer.opened) {
+      answer.reason = GetLastError();
+      answer.detail = LastFailureDetail();
+    } else {
       const auto query = [file](uint32_t level) {
         char text[256];
         uint32_t length = sizeof text;
@@ -136,6 +141,12 @@ TEST_F(WinInetTunnel, TheAnswerIsTheServersAndEachAddressTakesTheProxyOfItsSchem
              {},
              proxy.Name()},
         Case{"redirected, ALL_PROXY", {{"ALL_PROXY", viaProxy}}, http, {get, connect}, {}, proxy.Name()},
+        Case{"redirected, a SOCKS proxy in ALL_PROXY",
+             {{"ALL_PROXY", "socks5h://" + proxy.Name()}},
+             http,
+             {"SOCKS update.example.test:80", "SOCKS update.example.test:443"},
+             {},
+             proxy.Name()},
         Case{"redirected, all_proxy below http_proxy",
              {{"all_proxy", viaProxy}, {"http_proxy", viaOther}},
              http,
@@ -151,7 +162,7 @@ TEST_F(WinInetTunnel, TheAnswerIsTheServersAndEachAddressTakesTheProxyOfItsSchem
     const size_t otherBefore = other.Requests().size();
     const size_t secureBefore = secure.CountRequests("GET", "/v4/data/ver.txt");
     const Answer answer = Fetch(c.url);
-    ASSERT_TRUE(answer.opened) << GetLastError() << " " << LastFailureDetail().words;
+    ASSERT_TRUE(answer.opened) << answer.reason << " " << answer.detail.words;
     EXPECT_EQ(answer.status, "200");
     EXPECT_EQ(answer.length, "20");
     EXPECT_EQ(answer.body, kVersion);
@@ -221,7 +232,7 @@ TEST_F(WinInetTunnel, AProxyThatRefusesAnswersInTheServersPlace) {
     for (const auto& [name, value] : c.variables)
       variables.push_back(std::make_unique<rt::ScopedEnv>(name.c_str(), value));
     const Answer answer = Fetch(c.url);
-    ASSERT_TRUE(answer.opened) << GetLastError() << " " << LastFailureDetail().words;
+    ASSERT_TRUE(answer.opened) << answer.reason << " " << answer.detail.words;
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.origin.proxy, c.proxyName);
     EXPECT_EQ(answer.origin.fromProxy, c.fromProxy);
@@ -230,6 +241,13 @@ TEST_F(WinInetTunnel, AProxyThatRefusesAnswersInTheServersPlace) {
     }
   }
   EXPECT_EQ(Fetch(https).origin.proxy, "") << "a direct answer names no proxy";
+
+  // A SOCKS proxy that refuses: no answer at all, the proxy named.
+  const rt::ScopedEnv socks("ALL_PROXY", "socks5h://" + refusing.Name());
+  const Answer refused = Fetch(https);
+  EXPECT_FALSE(refused.opened);
+  EXPECT_EQ(refused.reason, ERROR_INTERNET_PROXY_REFUSED) << refused.detail.words;
+  EXPECT_EQ(refused.detail.proxy, refusing.Name());
 }
 
 }  // namespace
