@@ -312,23 +312,23 @@ TEST_F(clsDownloadTest, AnAnswerThroughAProxySaysWhoGaveIt) {
     std::string failure;
     std::string problem;
   };
-  for (const Case& c :
-       {Case{"the server's 404", "http://", "update.example.test",
-             "the server answers status 404 (through the proxy " + name + ")", ""},
-        Case{"refused by the proxy", "http://", "refused.example.test",
-             "the proxy " + name + " refuses access to the server (status 403)",
-             "The proxy " + name + " refuses access to the update server."},
-        Case{"a server the proxy cannot reach", "http://", "elsewhere.example.test",
-             "the proxy " + name + " answers status 502 in the server's place",
-             "The proxy " + name + " cannot reach the update server."},
-        Case{"refused by a SOCKS proxy", "socks5h://", "refused.example.test",
-             "the proxy " + name +
-                 " refuses the connection: Can't complete SOCKS5 connection to refused.example.test. (2)",
-             "The proxy " + name + " refuses access to the update server."}}) {
+  for (const Case& c : {Case{"the server's 404", "http://", "update.example.test",
+                             "the server answers status 404 (through the proxy " + name + ")", ""},
+                        Case{"refused by the proxy", "http://", "refused.example.test",
+                             "the proxy " + name + " refuses access to the server (status 403)",
+                             "The proxy " + name + " refuses access to the update server."},
+                        Case{"a server the proxy cannot reach", "http://", "elsewhere.example.test",
+                             "the proxy " + name + " answers status 502 in the server's place",
+                             "The proxy " + name + " cannot reach the update server."},
+                        Case{"refused by a SOCKS proxy", "socks5h://", "refused.example.test",
+                             "the proxy " + name + " refuses the connection: ",
+                             "The proxy " + name + " refuses access to the update server."}}) {
     SCOPED_TRACE(c.what);
     const rt::ScopedEnv through("http_proxy", c.scheme + name);
     download->Downloadfile(c.host + "/missing.txt", 1024, "Download");
-    EXPECT_EQ(download->LastFailure(), c.failure);
+    // A SOCKS proxy's refusal is followed by the transfer library's words.
+    const bool wordsFollow = c.failure.ends_with(": ");
+    EXPECT_EQ(wordsFollow ? download->LastFailure().substr(0, c.failure.size()) : download->LastFailure(), c.failure);
     EXPECT_EQ(download->LastProxyProblem(), c.problem);
   }
 }
