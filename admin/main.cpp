@@ -9,6 +9,8 @@
 #include "forms/Form.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
+#include "runtime/Strings.h"
+#include "services/SettingsProblems.h"
 #include "win/DisplayBackend.h"
 #include "win/MessageQueue.h"
 #include "win/Modules.h"
@@ -21,6 +23,12 @@ int main(int, char**) {
   // Without its form designs, scripts and fonts the program can show nothing.
   if (const std::string problem = rt::DataFolderProblem({"qvadmin", "kvctl2", "sql", "fonts"}); !problem.empty()) {
     std::fprintf(stderr, "QVAdmin: %s\n", problem.c_str());
+    return 1;
+  }
+  // Settings in a folder that another user can change (the stored login,
+  // the update folder) are never used: the program does not start.
+  if (const std::string refusal = kvctl2::SettingsFolderRefusal(true); !refusal.empty()) {
+    std::fprintf(stderr, "QVAdmin: %s\n", rt::Replace(refusal, "\r", "\n").c_str());
     return 1;
   }
   // QVAdmin is worked in its windows only: without a display nobody could

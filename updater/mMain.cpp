@@ -11,6 +11,7 @@
 #include "frmUpdates.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
+#include "services/SettingsProblems.h"
 #include "shell/StartProgram.h"
 #include "win/Menu.h"
 
@@ -104,6 +105,13 @@ bool Main(const std::string& commandLine) {
   });
   IsAdminMode = mode->admin;
   IsSilent = mode->silent;
+  // Settings in a folder that another user can change (the update folder
+  // among them) are never used: told as another user's temporary folder is,
+  // before anything of a run is touched.
+  if (const std::string refusal = kvctl2::SettingsFolderRefusal(IsEnglish); !refusal.empty()) {
+    StartupMessage(refusal, Text("Mistake during automatic update!", "Fehler bei Auto-Update!"));
+    return false;
+  }
   // The temporary folder and the run lock lie in a folder of the user's
   // own: the runs of other users neither block this one nor see its files.
   std::string privateRoot;

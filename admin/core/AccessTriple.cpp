@@ -47,6 +47,31 @@ std::string AccessTriple(const std::string& server, const std::string& user, con
   return name + "," + port + rest;
 }
 
+bool CheckAccessParts(const std::string& server, const std::string& user, const std::string& password,
+                      const std::string& lead, const std::string& title) {
+  const std::string triple = AccessTriple(server, user, password);
+  const std::string clientsServer = triple.substr(0, triple.size() - user.size() - password.size() - 2);
+  const char* part = nullptr;
+  std::string advice;
+  if (clientsServer.find('|') != std::string::npos) {
+    part = "server name";
+    advice = "Please log in under another spelling of the server.";
+  } else if (user.find('|') != std::string::npos) {
+    part = "user name";
+    advice = "Please choose a user name without \"|\" for the clients' access (page 'SQL Server Access').";
+  } else if (password.find('|') != std::string::npos) {
+    part = "password";
+    advice = "Please choose a password without \"|\" for the clients' access (page 'SQL Server Access').";
+  } else {
+    return true;
+  }
+  ShowCoreMessage(lead + "\r\rThe " + part + " of the clients' access contains \"|\". The access data keep server, " +
+                      "user name and password in one line, separated by \"|\": the clients would read them back " +
+                      "wrong and could not log in.\r\r" + advice,
+                  vbExclamation, title);
+  return false;
+}
+
 bool CheckAccessLine(const std::string& triple, const std::string& lead, const std::string& title) {
   if (!CheckScramblable(triple, "access data of the clients")) return false;
   if (!BreaksWhenScrambled(triple)) return true;

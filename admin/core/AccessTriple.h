@@ -18,6 +18,15 @@ namespace qvadmin {
 // breaks. Any other spelling is kept as it is.
 std::string AccessTriple(const std::string& server, const std::string& user, const std::string& password);
 
+// Whether `server`, `user` and `password` can be kept in the access data:
+// they are joined with "|", so a "|" in one of them would be read back as
+// a separator and the clients' access would be broken. The server is
+// checked as the clients get it (AccessTriple). Otherwise tells the user,
+// in a box titled `title` whose text begins with `lead`, which of them
+// holds "|", and returns false.
+bool CheckAccessParts(const std::string& server, const std::string& user, const std::string& password,
+                      const std::string& lead, const std::string& title);
+
 // Whether `triple` can be the clients' access line: its characters survive
 // scrambling, and scrambled it holds no line break (the client
 // configuration file keeps it as one line). Otherwise tells the user, in a

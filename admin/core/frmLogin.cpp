@@ -229,10 +229,16 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
   const std::string access =
       triple.empty() ? AccessTriple(server, user, password) : AccessTriple(server, field(2), field(3));
   // The same server (in other letters too) leaves the access data alone.
-  if (!triple.empty() && rt::StrComp(GetToken(triple, 1, "|"), GetToken(access, 1, "|"), rt::CompareMethod::Text) == 0) {
+  if (!triple.empty() &&
+      rt::StrComp(GetToken(triple, 1, "|"), GetToken(access, 1, "|"), rt::CompareMethod::Text) == 0) {
     return;
   }
-  if (!CheckAccessLine(access, "The access data of the clients were left as they were.", kAccessDataTitle)) return;
+  const std::string kept = "The access data of the clients were left as they were.";
+  if (!(triple.empty() ? CheckAccessParts(server, user, password, kept, kAccessDataTitle)
+                       : CheckAccessParts(server, field(2), field(3), kept, kAccessDataTitle)) ||
+      !CheckAccessLine(access, kept, kAccessDataTitle)) {
+    return;
+  }
   MainConnection().Execute("UPDATE Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))}, nullptr,
                            ado::adCmdText | ado::adExecuteNoRecords);
 }

@@ -43,6 +43,7 @@ namespace {
 const AdminFormRegistration registeredFrmKonfig{"frmKonfig", [] { return frmKonfig::Default(); }};
 
 constexpr const char* kCheckEntry = "Please check your entry.";
+constexpr const char* kNotSaved = "The configuration was not saved.";
 // The tree's nodes in order: key, text; the first is the root.
 constexpr std::array<std::pair<const char*, const char*>, 6> kNodes{{
     {"base", "Configuration"},
@@ -222,7 +223,7 @@ void frmKonfig::Aktualisieren() {
   m_loaded.Forget();
   rt::OnErrorGoTo(
       [this] {
-        ShowArchiveList(false);
+        ForgetArchiveList();
         ado::Recordset rs = MainConnection().Execute(
             "SELECT UsersAutoReg,WinAuth,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath FROM Konfig");
         auto field = [&](int32_t i) {
@@ -287,7 +288,8 @@ void frmKonfig::Speichern() {
     for (const char* box : {"txtUID", "txtPWD", "txtPWDWdh"}) SetText(box, -1, "");
   }
   const std::string access = AccessTriple(SqlServer, Text("txtUID"), Text("txtPWD"));
-  if (!CheckAccessLine(access, "The configuration was not saved.", kAccessDataTitle)) {
+  if (!CheckAccessParts(SqlServer, Text("txtUID"), Text("txtPWD"), kNotSaved, kAccessDataTitle) ||
+      !CheckAccessLine(access, kNotSaved, kAccessDataTitle)) {
     SelectNode(3);
     return;
   }
@@ -315,6 +317,8 @@ void frmKonfig::Speichern() {
           rs.Close();
         });
         m_loaded = stored;
+        // The list belongs to the archive folder it was found in.
+        if (archive != ArchivePath) ForgetArchiveList();
         ArchivePath = archive;
       },
       [this](const rt::Error& e) {

@@ -403,6 +403,7 @@ Begin Form frmKonfig
             Height = 1500
             WordWrap = True
             BackStyle = 0
+            UseMnemonic = False
             Visible = False
          End
          Begin Kvctl2.KVXInfoPanel infKonfig

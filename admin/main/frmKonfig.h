@@ -6,10 +6,13 @@
 // the client configuration file (frmKonfigClientFile.cpp).
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/Form.h"
+#include "shell/FolderRemoval.h"
 #include "users/LoadedRecord.h"
 
 namespace forms {
@@ -63,16 +66,30 @@ class frmKonfig : public forms::Form {
 
   // The orphaned archive folders (frmKonfigArchive.cpp): lists the
   // archive's five-digit folders as "Active" or "*Old*", and removes the
-  // old ones after asking.
+  // old ones after asking: only those the list shows, in the folder where
+  // they were found, each only while it is still the folder that was found
+  // and its database still does not exist.
   void CheckArchiveFolders();
   void RemoveOldArchiveFolders();
   void ShowArchiveList(bool show);
+  // Empties and hides the list (the archive path changed, or the view is
+  // read again).
+  void ForgetArchiveList();
 
   // Writes the client configuration file (frmKonfigClientFile.cpp).
   void MakeClientFile();
   // Shows or hides the result panel of the client configuration file with
   // its label, which lies over it.
   void ShowClientFilePanel(bool show);
+
+  // The archive folder that the list shows, and its folders as they were
+  // found; nothing while the list is empty.
+  struct ListedArchive {
+    std::string root;
+    shell::FolderIdentity rootId;
+    std::map<std::string, shell::FolderIdentity> folders;
+  };
+  std::optional<ListedArchive> m_listedArchive;
 
   // The row as the view last read or wrote it.
   LoadedRecord m_loaded{{"UsersAutoReg", "WinAuth", "ArchLocPath", "ArchNetPath", "UpdLocPath", "UpdNetPath"}};

@@ -1,10 +1,14 @@
 // The configuration view's check of the document archive: each Memo
 // database keeps its documents in the archive's sub-folder named by its
 // number with five digits; a folder whose database no longer exists is
-// old and can be removed.
+// old and can be removed. The removal acts on what the administrator saw:
+// the folders of the list, in the archive folder where they were found,
+// each only while it is still the folder that was found (not moved,
+// replaced or made a link since) and its database still does not exist.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "forms/lists/ReportControl.h"
 #include "main/frmKonfig.h"
 #include "runtime/Error.h"
+#include "runtime/SystemReason.h"
 
 namespace qvadmin {
 
@@ -28,6 +33,7 @@ constexpr const char* kOld = "*Old*";
 constexpr const char* kTitle = "Orphaned archive folders";
 constexpr int32_t kPanelHeight = 1500;
 constexpr int32_t kPanelHeightWithList = 3000;
+constexpr int32_t kPathNotFound = 76;
 
 // A Memo database's folder: five digits.
 bool IsDatabaseFolder(const std::string& name) {
@@ -63,6 +69,13 @@ std::vector<std::string> ArchiveFolders(const std::string& root) {
 
 }  // namespace
 
+void frmKonfig::ForgetArchiveList() {
+  m_listedArchive.reset();
+  rt::ResumeNext([this] { Get<forms::ReportControl>("rctWaise")->DeleteAllRecords(); });
+  rt::Err().Clear();
+  ShowArchiveList(false);
+}
+
 void frmKonfig::ShowArchiveList(bool show) {
   Control("hovCheckWaiseOrdner")->SetVisible(!show);
   Control("rctWaise")->SetVisible(show);
@@ -81,11 +94,19 @@ void frmKonfig::CheckArchiveFolders() {
   rt::OnErrorGoTo(
       [this] {
         SetHourglass(true);
+        ForgetArchiveList();
         const std::set<std::string> databases = DatabaseFolders();
+        const std::optional<shell::FolderIdentity> rootId = shell::IdentifyFolder(ArchivePath, true);
+        if (!rootId)
+          rt::Raise(kPathNotFound, "CheckArchiveFolders", "The archive folder " + ArchivePath + " was not found.");
+        ListedArchive listed{ArchivePath, *rootId, {}};
         auto list = Get<forms::ReportControl>("rctWaise");
-        list->DeleteAllRecords();
         int32_t old = 0;
         for (const std::string& name : ArchiveFolders(ArchivePath)) {
+          const std::optional<shell::FolderIdentity> id =
+              shell::IdentifyFolder((fs::path(ArchivePath) / name).string(), false);
+          if (!id) continue;
+          listed.folders[name] = *id;
           auto record = list->AddRecord();
           record->AddItem(name);
           const bool active = databases.count(name) > 0;
@@ -93,6 +114,7 @@ void frmKonfig::CheckArchiveFolders() {
           old += active ? 0 : 1;
         }
         list->Populate();
+        m_listedArchive = std::move(listed);
         ShowArchiveList(true);
         Control("cmdWaiseKill")->SetEnabled(old > 0);
         SetHourglass(false);
@@ -104,20 +126,34 @@ void frmKonfig::CheckArchiveFolders() {
 }
 
 void frmKonfig::RemoveOldArchiveFolders() {
+  // The list belongs to the archive folder where it was found: when the
+  // session's archive is another one now, it is out of date.
+  if (!m_listedArchive) return;
+  if (m_listedArchive->root != ArchivePath) {
+    ForgetArchiveList();
+    ShowMsgEx(
+        "The archive path has changed since the archive folders were checked: nothing was removed.\r\r"
+        "Please check the archive folders again.",
+        forms::vbExclamation, kTitle);
+    return;
+  }
+  const ListedArchive listed = *m_listedArchive;
   auto list = Get<forms::ReportControl>("rctWaise");
   std::vector<std::string> old;
   for (int32_t i = 0; i < list->RecordCount(); ++i) {
-    if (list->Record(i)->Item(1).Value().ToString() == kOld) old.push_back(list->Record(i)->Item(0).Value().ToString());
+    const std::string name = list->Record(i)->Item(0).Value().ToString();
+    if (list->Record(i)->Item(1).Value().ToString() == kOld && listed.folders.count(name) > 0) old.push_back(name);
   }
   if (old.empty()) return;
   const std::string count = std::to_string(old.size());
-  if (ShowMsgEx("Remove " + count + (old.size() == 1 ? " archive folder" : " archive folders") +
-                    " whose Memo database no longer exists?\r\rThe documents in " + (old.size() == 1 ? "it" : "them") +
+  if (ShowMsgEx("Remove " + count + (old.size() == 1 ? " archive folder" : " archive folders") + " of\r" + listed.root +
+                    "\rwhose Memo database no longer exists?\r\rThe documents in " + (old.size() == 1 ? "it" : "them") +
                     " are deleted.",
                 forms::vbYesNo | forms::vbQuestion | 256, kDeleteConfirmationTitle) != forms::vbYes) {
     return;
   }
   std::vector<std::string> failed;
+  std::vector<std::string> changed;
   rt::OnErrorGoTo(
       [&] {
         SetHourglass(true);
@@ -125,17 +161,37 @@ void frmKonfig::RemoveOldArchiveFolders() {
         const std::set<std::string> databases = DatabaseFolders();
         for (const std::string& name : old) {
           if (databases.count(name) > 0 || !IsDatabaseFolder(name)) continue;
-          const std::string folder = (fs::path(ArchivePath) / name).string();
-          if (!ShellDelete(folder, false)) failed.push_back(name);
+          int error = 0;
+          switch (shell::RemoveIdentifiedFolder(listed.root, listed.rootId, name, listed.folders.at(name), error)) {
+            case shell::FolderRemoval::Removed:
+              break;
+            case shell::FolderRemoval::Changed:
+              changed.push_back(name);
+              break;
+            case shell::FolderRemoval::Failed:
+              failed.push_back(name + " (" + rt::SystemReason(error, true) + ")");
+              break;
+          }
         }
         SetHourglass(false);
       },
       [](const rt::Error&) { SetHourglass(false); });
+  auto lines = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += "\r    " + name;
+    return text;
+  };
+  if (!changed.empty()) {
+    ShowMsgEx(
+        "These archive folders were left as they are: since the check they were moved, replaced or made a "
+        "link, or the archive folder itself was:" +
+            lines(changed) + "\r\rPlease check the archive folders again.",
+        forms::vbExclamation, kTitle);
+  }
   if (!failed.empty()) {
-    std::string names;
-    for (const std::string& name : failed) names += "\r    " + name;
-    ShowMsgEx("These archive folders could not be removed:" + names + "\r\rPlease check your writing permissions.",
-              forms::vbExclamation, kTitle);
+    ShowMsgEx(
+        "These archive folders could not be removed:" + lines(failed) + "\r\rPlease check your writing permissions.",
+        forms::vbExclamation, kTitle);
   }
   CheckArchiveFolders();
 }

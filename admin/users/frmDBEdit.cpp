@@ -1,10 +1,13 @@
 #include "users/frmDBEdit.h"
 
+#include <utility>
+
 #include "core/ErrorReport.h"
 #include "core/ScrambleKeys.h"
 #include "core/Scrambler.h"
 #include "core/SessionState.h"
 #include "core/ShowMsgEx.h"
+#include "core/StorableText.h"
 #include "core/TextHelpers.h"
 #include "forms/Label.h"
 #include "forms/controls/ComboBox.h"
@@ -167,6 +170,14 @@ bool frmDBEdit::Save() {
   bool refused = false;
   const bool ok = rt::OnErrorGoTo(
       [&] {
+        // Bytes the server cannot store would fail the whole row: named
+        // here, with its field, before anything is written.
+        for (const auto& [box, field] : {std::pair{"txtBez", "Title"}, std::pair{"txtMInf", "Description"}}) {
+          if (!CheckStorableText(Get<forms::FlatEdit>(box)->Text(), field, "Nothing was saved.")) {
+            refused = true;
+            return;
+          }
+        }
         const std::string password = Get<forms::FlatEdit>("txtPWD")->Text();
         if (!CheckScramblable(password, "password")) {
           refused = true;

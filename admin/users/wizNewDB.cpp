@@ -1,5 +1,7 @@
 #include "users/wizNewDB.h"
 
+#include <utility>
+
 #include "core/AdminForms.h"
 #include "core/AppStyle.h"
 #include "core/ConnectionLoss.h"
@@ -13,8 +15,10 @@
 #include "core/Scrambler.h"
 #include "core/SessionState.h"
 #include "core/ShowMsgEx.h"
+#include "core/StorableText.h"
 #include "core/TextHelpers.h"
 #include "display/KVXFrame.h"
+#include "forms/AccessKeys.h"
 #include "forms/CheckBox.h"
 #include "forms/Image.h"
 #include "forms/Label.h"
@@ -240,6 +244,9 @@ bool wizNewDB::CheckNamePage() {
     return false;
   }
   if (!CheckScramblable(password, "password")) return false;
+  for (const auto& [box, field] : {std::pair{"txtDBName", "Title"}, std::pair{"txtDBInf", "Description"}}) {
+    if (!CheckStorableText(Get<forms::FlatEdit>(box)->Text(), field, "Nothing was saved.")) return false;
+  }
   bool exists = false;
   const bool ok = rt::OnErrorGoTo([&] { exists = TitleTaken(); }, [](const rt::Error&) { ErrorReport("wizNewDB"); });
   rt::Err().Clear();
@@ -271,7 +278,10 @@ void wizNewDB::Tail(int32_t page) {
     Control("cmdWiz", 2)->SetEnabled(false);
     Get<forms::Label>("lblAssist", 0)->SetCaption("Title: '" + Get<forms::FlatEdit>("txtDBName")->Text() + "'");
     const int16_t type = SelectedOptionIndex(ControlArray("optDBTyp"));
-    std::string kind = type >= 0 ? Control("optDBTyp", type)->Get("Caption").ToString() : std::string();
+    // The option's caption without its access-key mark: the summary shows
+    // what was typed as it was typed, "&" too.
+    std::string kind =
+        type >= 0 ? forms::StripAccessKey(Control("optDBTyp", type)->Get("Caption").ToString()) : std::string();
     if (Personal()) kind += ", Owner: '" + rt::Trim(GetToken(Get<forms::ComboBox>("cboOwner")->Text(), 1, "|")) + "'";
     Get<forms::Label>("lblAssist", 1)->SetCaption(kind);
     Get<forms::Label>("lblAssist", 2)

@@ -262,6 +262,7 @@ Begin Form wizNewDB
             Width = 6600
             Height = 225
             BackStyle = 0
+            UseMnemonic = False
          End
          Begin VB.Label lblAssist(1)
             Caption = ""
@@ -270,6 +271,7 @@ Begin Form wizNewDB
             Width = 6600
             Height = 225
             BackStyle = 0
+            UseMnemonic = False
          End
          Begin VB.Label lblAssist(2)
             Caption = ""
@@ -278,6 +280,7 @@ Begin Form wizNewDB
             Width = 6600
             Height = 225
             BackStyle = 0
+            UseMnemonic = False
          End
          Begin VB.Label lblErr
             Caption = ""
@@ -286,6 +289,7 @@ Begin Form wizNewDB
             Width = 6600
             Height = 900
             BackStyle = 0
+            UseMnemonic = False
             ForeColor = &HC0
             WordWrap = True
          End

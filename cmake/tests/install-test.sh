@@ -14,6 +14,8 @@
 #   the tests' cluster runs (QV_PG_SOCKET_DIR, QV_PG_PORT, QV_PG_USER,
 #   QV_PG_PASSWORD);
 # - a program copied without its data folder says so and exits non-zero;
+# - a settings folder of another user is refused by both programs and the
+#   settings tool, with the folder named (when run as root);
 # - the installed libraries hold no test support.
 # The screenshots go to the build folder's renders/ (installed-*.png).
 #   install-test.sh BUILD_DIR SOURCE_DIR
@@ -208,6 +210,29 @@ else
     kill "$admin" 2>/dev/null
     wait "$admin" 2>/dev/null
   done
+fi
+# Settings in a group folder (setgid, mode 2775) where the store's folder
+# belongs to another user, as XDG_CONFIG_HOME on a shared folder names it:
+# neither program nor the settings tool uses them; each names the folder
+# and exits 1. Only root can give the folder to another user.
+if ((EUID == 0)) && getent passwd nobody >/dev/null; then
+  shared="$work/shared"
+  mkdir -p "$shared/quorvelle-registry"
+  chgrp "$(id -gn nobody)" "$shared" && chmod 2775 "$shared"
+  chown nobody "$shared/quorvelle-registry"
+  for program in QVAdmin "Verscout UpdSilent" "qvsetting SOFTWARE\\Kelvaro\\Quorvelle4 AktUpdDir /tmp"; do
+    env -u QV_REGISTRY_DIR -u DISPLAY XDG_CONFIG_HOME="$shared" $prefix/bin/$program \
+      >"$work/foreign.out" 2>"$work/foreign.err" </dev/null
+    status=$?
+    if [[ $status -ne 1 ]] || ! grep -qF "$shared/quorvelle-registry" "$work/foreign.err" ||
+       [[ -n "$(ls -A "$shared/quorvelle-registry")" ]]; then
+      fail "${program%% *} with another user's settings folder: status $status, said: $(cat "$work/foreign.err")"
+    else
+      echo "${program%% *} with another user's settings folder: status $status, $(tr '\n' ' ' <"$work/foreign.err")"
+    fi
+  done
+else
+  echo "not run as root: the settings folder of another user is not tried"
 fi
 # The screenshots, to be looked at.
 mkdir -p "$build/renders"

@@ -16,10 +16,10 @@ namespace {
 com::ControlRegistration<KVXInfoPanelLight> registeredKVXInfoPanelLight{"Kvctl2.KVXInfoPanelLight",
                                                                         "KVXInfoPanelLight"};
 
-constexpr uint32_t kTooltipText = 0x80000017;
+constexpr uint32_t kInfoText = 0x80000017;
 constexpr int32_t kEdge = 5;  // pixels between the label and the right and bottom edges
 
-int32_t Twips(int64_t pixels) { return gdi::PixelsToTwipsX(static_cast<int>(pixels)); }
+int32_t PixelTwips(int64_t pixels) { return gdi::PixelsToTwipsX(static_cast<int>(pixels)); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ KVXInfoPanelLight::KVXInfoPanelLight() : mSubClass(std::make_unique<clsSubClass>
   m_image->SetVisible(false);
   m_label = std::make_shared<forms::Label>();
   m_label->SetBackStyle(forms::vbTransparent);
-  m_label->SetForeColor(kTooltipText);
+  m_label->SetForeColor(kInfoText);
   AddConstituent(m_image, "imgPicture");
   AddConstituent(m_label, "lblHead");
   m_font = com::StdFont::Create();
@@ -153,15 +153,15 @@ void KVXInfoPanelLight::ResizeLayout() {
       m_image->SetVisible(false);
       return;
     }
-    m_image->Move(Twips(m_picPosLeft), Twips(m_picPosTop));
+    m_image->Move(PixelTwips(m_picPosLeft), PixelTwips(m_picPosTop));
     m_image->SetVisible(true);
   });
   // A box smaller than the label's place gives it no size at all.
   step([&] {
     const int64_t width = static_cast<int64_t>(ScaleWidth()) - m_textPosLeft - m_rightMargin - kEdge;
     const int64_t height = static_cast<int64_t>(ScaleHeight()) - m_textPosTop - kEdge;
-    m_label->Move(Twips(m_textPosLeft), Twips(m_textPosTop), Twips(std::max<int64_t>(0, width)),
-                  Twips(std::max<int64_t>(0, height)));
+    m_label->Move(PixelTwips(m_textPosLeft), PixelTwips(m_textPosTop), PixelTwips(std::max<int64_t>(0, width)),
+                  PixelTwips(std::max<int64_t>(0, height)));
   });
   step([&] { SetText(m_text); });
   RefreshPanel();
@@ -250,7 +250,7 @@ void KVXInfoPanelLight::ReadProperties(const com::PropertyBag& bag) {
   m_backColor = static_cast<uint32_t>(bag.ReadProperty("BackColor", ColorValue(0xE2FFFF)).ToLong());
   m_wordWrap = bag.ReadProperty("WordWrap", false).ToBool();
   m_hotLink = bag.ReadProperty("HotLink", false).ToBool();
-  m_label->SetForeColor(static_cast<uint32_t>(bag.ReadProperty("TextColor", ColorValue(kTooltipText)).ToLong()));
+  m_label->SetForeColor(static_cast<uint32_t>(bag.ReadProperty("TextColor", ColorValue(kInfoText)).ToLong()));
   m_picPosLeft = bag.ReadProperty("PicPosLeft", 6).ToLong();
   m_picPosTop = bag.ReadProperty("PicPosTop", 5).ToLong();
   m_textPosLeft = bag.ReadProperty("TextPosLeft", 26).ToLong();
@@ -266,7 +266,7 @@ void KVXInfoPanelLight::WriteProperties(com::PropertyBag& bag) {
   bag.WriteProperty("Text", m_text, Ambient().DisplayName);
   bag.WriteProperty("BorderColor", ColorValue(m_borderColor), ColorValue(0x808080));
   bag.WriteProperty("BackColor", ColorValue(m_backColor), ColorValue(0xE2FFFF));
-  bag.WriteProperty("TextColor", ColorValue(m_label->ForeColor()), ColorValue(kTooltipText));
+  bag.WriteProperty("TextColor", ColorValue(m_label->ForeColor()), ColorValue(kInfoText));
   bag.WriteProperty("RightMargin", m_rightMargin, 0);
   bag.WriteProperty("WordWrap", m_wordWrap, false);
   bag.WriteProperty("HotLink", m_hotLink, false);

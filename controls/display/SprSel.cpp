@@ -16,7 +16,7 @@ constexpr int32_t kGap = 15;  // twips between the two outlines
 
 // A sum or difference in 32-bit arithmetic; raises the overflow error 6
 // when it does not fit.
-int32_t Checked(int64_t value) {
+int32_t Checked32(int64_t value) {
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) rt::Raise(6);
   return static_cast<int32_t>(value);
 }
@@ -109,12 +109,12 @@ void SprSel::Timer(bool yn) {
 }
 
 void SprSel::SetPosition(int32_t l, int32_t t, int32_t lW, int32_t lH, bool bIsFullSel) {
-  const int32_t outerLeft = Checked(int64_t{l} - kGap);
-  const int32_t outerTop = Checked(int64_t{t} - kGap);
-  const int32_t innerHeight = Checked(int64_t{lH} + 2 * kGap);
-  const int32_t innerWidth = Checked(int64_t{lW} + 2 * kGap);
-  const int32_t outerWidth = Checked(int64_t{lW} + 4 * kGap);
-  Checked(int64_t{innerHeight} + 2 * kGap);  // the outer height
+  const int32_t outerLeft = Checked32(int64_t{l} - kGap);
+  const int32_t outerTop = Checked32(int64_t{t} - kGap);
+  const int32_t innerHeight = Checked32(int64_t{lH} + 2 * kGap);
+  const int32_t innerWidth = Checked32(int64_t{lW} + 2 * kGap);
+  const int32_t outerWidth = Checked32(int64_t{lW} + 4 * kGap);
+  Checked32(int64_t{innerHeight} + 2 * kGap);  // the outer height
   m_innerLeft = l;
   m_outerLeft = outerLeft;
   m_innerTop = t;

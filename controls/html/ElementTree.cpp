@@ -46,7 +46,7 @@ bool IsContainer(int32_t type) {
 bool IsCloser(int32_t type) { return IsContainer(type - 1); }
 
 // The element types are below this.
-constexpr size_t kTypeCount = 68;
+constexpr size_t kTypeCount = 70;
 
 // The closing tags of the font changes that flow inline.
 bool IsInlineCloser(int32_t type) {
@@ -89,7 +89,7 @@ size_t MatchingOpenList(const std::vector<HTMLElement>& elements, const std::vec
 // the array, with the inserted elements in place.
 class ElementList {
  public:
-  explicit ElementList(std::vector<HTMLElement>& elements) : m_pool(elements) {
+  explicit ElementList(std::vector<HTMLElement>& elements) : m_pool(elements), m_count(elements.size()) {
     const size_t n = m_pool.size();
     m_next.resize(n);
     m_element.resize(n);
@@ -123,6 +123,9 @@ class ElementList {
     return true;
   }
 
+  // Whether any element was inserted.
+  bool Inserted() const { return m_pool.size() > m_count; }
+
   // The elements in list order, re-indexed.
   std::vector<HTMLElement> Collect() {
     std::vector<HTMLElement> out;
@@ -136,6 +139,7 @@ class ElementList {
 
  private:
   std::vector<HTMLElement>& m_pool;
+  const size_t m_count;  // the elements there were before any insertion
   std::vector<int> m_next;
   std::vector<int> m_element;
   int m_first = -1;
@@ -169,9 +173,12 @@ bool CloseParagraphs(ElementList& list) {
   return true;
 }
 
+// A row group's start or end: THEAD, TBODY, TFOOT or their closing tags.
+bool IsRowGroupTag(int32_t type) { return type >= et::THead && type <= et::TFoot + 1; }
+
 // Passes 2 and 3: a TR (TD) is open when at its own table level another TR
-// (TD), or a closing TR (cells only) or TABLE follows before its closer;
-// nested tables are passed over.
+// (TD), a row group's start or end (rows only), a closing TR (cells only)
+// or TABLE follows before its closer; nested tables are passed over.
 bool CloseRowsOrCells(ElementList& list, int32_t opener, bool cells) {
   const int32_t closer = opener + 1;
   int i = list.First();
@@ -197,7 +204,7 @@ bool CloseRowsOrCells(ElementList& list, int32_t opener, bool cells) {
         depth = 1;
         continue;
       }
-      if (type == opener || type == et::Table + 1 || (cells && type == et::Tr + 1)) {
+      if (type == opener || type == et::Table + 1 || (cells ? type == et::Tr + 1 : IsRowGroupTag(type))) {
         if (!list.InsertBefore(j, closer, cells ? "</TD>" : "</TR>")) return false;
         ended = true;
         break;
@@ -236,7 +243,8 @@ void CloseOpenElements(std::vector<HTMLElement>& elements) {
   // Each pass sees what the earlier ones inserted; a full array ends them.
   if (OpenRowsForCells(list) && CloseParagraphs(list) && CloseRowsOrCells(list, et::Tr, false))
     CloseRowsOrCells(list, et::Td, true);
-  elements = list.Collect();
+  // Without insertions the array is in order already.
+  if (list.Inserted()) elements = list.Collect();
 }
 
 void BuildHierarchy(std::vector<HTMLElement>& elements) {

@@ -50,10 +50,14 @@ inline constexpr int32_t Script = 60;
 inline constexpr int32_t Style = 62;
 // Blocks that only end the line before and after them: definition lists
 // (DL, DT, DD), the sections of HTML5 (HEADER, NAV, MAIN, SECTION,
-// ARTICLE, ASIDE, FOOTER, FIGURE, FIGCAPTION), ADDRESS and PRE.
+// ARTICLE, ASIDE, FOOTER, FIGURE, FIGCAPTION, DETAILS, SUMMARY), ADDRESS
+// and PRE; and, on a page of frames without NOFRAMES, each FRAME.
 inline constexpr int32_t Block = 64;
 // A table's title: it stands above its table, as wide as the table.
 inline constexpr int32_t Caption = 66;
+// XMP, LISTING and PLAINTEXT: a block whose content is text as written,
+// tags included, line for line in a fixed-width font.
+inline constexpr int32_t Listing = 68;
 }  // namespace htmlElementType
 
 // Vertical alignment codes of a cell.
@@ -67,6 +71,9 @@ struct HTMLElement {
   int32_t ElementType = htmlElementType::TextRun;
   std::string ID;  // ID or NAME: target of "#" links
   bool NoBlankBefore = false;
+  // Text runs: text as written (the content of XMP, LISTING, PLAINTEXT):
+  // no references decoded, its blanks and tabs kept.
+  bool AsWritten = false;
   bool HasBgColor = false;
   std::vector<std::string> Words;  // text runs: the decoded text split at blanks
   // Per word, when not empty: 1 where the word follows the one before it
@@ -101,8 +108,15 @@ struct HTMLElement {
   int16_t CellPadding = 0;
   int16_t CellSpacing = 0;
   int16_t ColSpan = 0;
+  int16_t RowSpan = 0;      // ROWSPAN; 0 = to the end of the row group
   int32_t RowHeight = 0;    // measured: TABLE its height, TD/TH its content's height
-  int32_t PixelHeight = 0;  // measured: TR its height
+  int32_t PixelHeight = 0;  // measured: TR its height; TD/TH spanning rows the height of those rows
+  // TD/TH, set by the column sizing of each pass: where cells of the rows
+  // above reach down into its row before it, the x of its left edge from
+  // the table's left edge (-1: right after the cell before it); the TR of
+  // the last row it spans (-1: it stays in its own row).
+  int32_t CellLeft = -1;
+  int32_t LastRow = -1;
   int32_t VAlign = 0;
   int32_t BgColor = 0;
   // The tree over the array.

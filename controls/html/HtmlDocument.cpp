@@ -59,6 +59,7 @@ void SetTypeDefaults(HTMLElement& e, const std::string& name, const ParseSetting
       break;
     case et::Td:
       e.ColSpan = 1;
+      e.RowSpan = 1;
       e.Width = 1.0f;
       e.VAlign = kVAlignTop;
       e.BgColor = static_cast<int32_t>(settings.BackColor);
@@ -136,6 +137,8 @@ void InterpretAttribute(HTMLElement& e, const std::string& name, const std::stri
     e.HSpace = AsInteger(value);
   } else if (name == "ID" || name == "NAME") {
     e.ID = value;
+  } else if (name == "ROWSPAN") {
+    e.RowSpan = AsInteger(value);
   } else if (name == "SIZE") {
     if (rt::Variant(value).IsNumeric()) {
       const double size = AsSingle(value);
@@ -216,7 +219,7 @@ void ClassifyElement(HTMLElement& e, ParseSettings& settings, Document& doc) {
     return;
   }
   e.ElementType = et::TextRun;
-  e.Words = SplitWords(DecodeText(e.Raw));
+  e.Words = e.AsWritten ? WordsAsWritten(e.Raw) : SplitWords(DecodeText(e.Raw));
   SplitWideWords(e.Words, e.Joined);
 }
 
@@ -230,8 +233,10 @@ void ParseDocument(std::string_view text, ParseSettings& settings, Document& doc
     // A failure ends this element's classification only.
     rt::ResumeNext([&] { ClassifyElement(e, settings, doc); });
   }
-  if (PlaceCaptionsAboveTables(doc.Elements)) {
-    // The last BODY may have moved on with the elements after a table.
+  const bool framesShown = ShowFramesAsLinks(doc.Elements);
+  const bool captionsMoved = PlaceCaptionsAboveTables(doc.Elements);
+  if (framesShown || captionsMoved) {
+    // The last BODY may have moved on with the elements after a frame or a table.
     for (const HTMLElement& e : doc.Elements) {
       if (e.IsTag && e.ElementType == et::Body) doc.BodyIndex = e.Index;
     }

@@ -60,6 +60,12 @@ void ClassifyElement(HTMLElement& e, ParseSettings& settings, Document& doc);
 uint32_t ColorValue(std::string_view value);
 uint32_t ColorFromName(std::string_view name);
 
+// On a page of frames (FRAMESET) without NOFRAMES: each FRAME with a NAME
+// or SRC becomes a block of its own with the text "FRAME:" and a link (A)
+// to its SRC named by its NAME, else by its SRC (a frame without SRC: its
+// name without a link); the elements are numbered again. True when the
+// page is such a page.
+bool ShowFramesAsLinks(std::vector<HTMLElement>& elements);
 // Moves the first CAPTION of each table that stands outside its cells
 // (with its content, up to its closing tag, which it gets when it has
 // none) in front of the TABLE tag, and numbers the elements again; any

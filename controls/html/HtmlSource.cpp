@@ -254,16 +254,108 @@ size_t LastHtmlCloser(std::string_view text, size_t from) {
 
 }  // namespace
 
+namespace {
+
+// Tags whose content is text as written, up to their closing tag; the
+// text of PLAINTEXT runs to the end of the page.
+bool IsRawTextName(std::string_view name) { return name == "XMP" || name == "LISTING" || name == "PLAINTEXT"; }
+
+// Where the page's own text ends: before the closing BODY and HTML tags
+// (and the white space around them) that end it.
+size_t PageTextEnd(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0) {
+    const size_t last = text.find_last_not_of(kWhiteSpace, end - 1);
+    if (last == std::string_view::npos || text[last] != '>') return end;
+    const size_t open = text.rfind("</", last);
+    if (open == std::string_view::npos) return end;
+    const std::string_view name = TrimWhiteSpace(text.substr(open + 2, last - open - 2));
+    if (!(name.size() == 4 && (StartsAnyCase(name, "BODY") || StartsAnyCase(name, "HTML")))) return end;
+    end = open;
+  }
+  return end;
+}
+
+// Where the content of a raw-text element named `name` that begins at
+// `from` ends: at its closing tag ("</" and the name in any case, then
+// white space, "/" or ">"); without one, where the page's text ends.
+size_t RawTextEnd(std::string_view text, size_t from, std::string_view name, size_t pageEnd) {
+  if (name != "PLAINTEXT") {
+    for (size_t at = text.find("</", from); at != std::string_view::npos; at = text.find("</", at + 2)) {
+      const size_t after = at + 2 + name.size();
+      if (after < text.size() && StartsAnyCase(text.substr(at + 2), name) &&
+          (IsWhiteSpace(text[after]) || text[after] == '/' || text[after] == '>'))
+        return at;
+    }
+  }
+  return std::max(from, pageEnd);
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> RawTextSpans(std::string_view text) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  // Most pages have none: a quick look at each "<" first.
+  bool any = false;
+  for (size_t at = text.find('<'); at != std::string_view::npos && !any; at = text.find('<', at + 1)) {
+    const char first = at + 1 < text.size() ? static_cast<char>(text[at + 1] & ~0x20) : 0;
+    if (first != 'X' && first != 'L' && first != 'P') continue;
+    const std::string_view rest = text.substr(at + 1);
+    any = StartsAnyCase(rest, "XMP") || StartsAnyCase(rest, "LISTING") || StartsAnyCase(rest, "PLAINTEXT");
+  }
+  if (!any) return spans;
+  const size_t pageEnd = PageTextEnd(text);
+  bool scriptUnclosed = false, styleUnclosed = false;
+  // The tags as the tokenizer finds them.
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = NextTagStart(text, pos);
+    if (start == std::string_view::npos) break;
+    if (text.substr(start, 4) == "<!--") {
+      const size_t close = text.find("-->", start);
+      if (close == std::string_view::npos) break;
+      pos = close + 3;
+      continue;
+    }
+    const size_t end = text.find('>', start);
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+    const std::string name = TagName(text.substr(start, end - start + 1));
+    if (name == "SCRIPT" || name == "STYLE") {
+      // A script's "<xmp>" is the script's text: no listing starts there.
+      // (Once no closing tag is found, none is looked for again.)
+      bool& unclosed = name == "SCRIPT" ? scriptUnclosed : styleUnclosed;
+      const size_t close = unclosed ? std::string_view::npos : RawTextEnd(text, pos, name, std::string_view::npos);
+      unclosed = close == std::string_view::npos;
+      if (!unclosed) pos = close;
+      continue;
+    }
+    if (!IsRawTextName(name)) continue;
+    const size_t close = RawTextEnd(text, pos, name, pageEnd);
+    spans.emplace_back(pos, close);
+    pos = close;
+  }
+  return spans;
+}
+
 std::string WrapSource(std::string_view source) {
   std::string v(source);
+  // Tags written inside text as written (an XMP that shows a page's
+  // source) are text: the search for BODY and HTML sees blanks there.
+  std::string searched(source);
+  for (const auto& [from, to] : RawTextSpans(source)) searched.replace(from, to - from, to - from, ' ');
   // The BODY start tag is optional: without one the body begins after the
   // head, and ends before the closing HTML tag (else with the source).
-  if (!ContainsTag(v, "BODY")) {
-    const size_t start = std::min(BodyStart(v), v.size());
-    const size_t end = std::min(LastHtmlCloser(v, start), v.size());
-    v = v.substr(0, start) + "<BODY>" + v.substr(start, end - start) + "</BODY>" + v.substr(end);
+  if (!ContainsTag(searched, "BODY")) {
+    const size_t start = std::min(BodyStart(searched), v.size());
+    const size_t end = std::min(LastHtmlCloser(searched, start), v.size());
+    auto wrap = [start, end](const std::string& text) {
+      return text.substr(0, start) + "<BODY>" + text.substr(start, end - start) + "</BODY>" + text.substr(end);
+    };
+    v = wrap(v);
+    searched = wrap(searched);
   }
-  if (!ContainsAnyCase(v, "<HTML>")) v = "<HTML>" + v + "</HTML>";
+  if (!ContainsAnyCase(searched, "<HTML>")) v = "<HTML>" + v + "</HTML>";
   return v;
 }
 
@@ -292,9 +384,22 @@ std::string NormaliseSource(std::string_view source) {
       {"  ", " "},
       {"  ", " "},
   }};
-  std::string v(source);
-  for (const auto& [find, with] : kSteps) v = ReplaceAscii(v, find, with);
-  return v;
+  auto normalise = [](std::string_view text) {
+    std::string v(text);
+    for (const auto& [find, with] : kSteps) v = ReplaceAscii(v, find, with);
+    return v;
+  };
+  // Text as written (XMP, LISTING, PLAINTEXT) stays as it is written.
+  const auto spans = RawTextSpans(source);
+  if (spans.empty()) return normalise(source);
+  std::string out;
+  size_t from = 0;
+  for (const auto& [begin, end] : spans) {
+    out += normalise(source.substr(from, begin - from));
+    out.append(source, begin, end - begin);
+    from = end;
+  }
+  return out + normalise(source.substr(from));
 }
 
 std::vector<HTMLElement> TokenizeText(std::string_view text) {
@@ -319,6 +424,35 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
     e.Index = static_cast<int32_t>(elements.size() - 1);
     return true;
   };
+  // Text as written: a run for each line that holds more than blanks, a
+  // line break between lines. One line break right after the start tag
+  // and one right before the end tag belong to no line.
+  auto appendAsWritten = [&](std::string_view content) {
+    auto lineBreak = [](std::string_view t, size_t at) -> size_t {
+      if (at >= t.size() || (t[at] != '\r' && t[at] != '\n')) return 0;
+      return t[at] == '\r' && at + 1 < t.size() && t[at + 1] == '\n' ? 2 : 1;
+    };
+    content.remove_prefix(lineBreak(content, 0));
+    if (content.size() >= 2 && content.substr(content.size() - 2) == kCrLf)
+      content.remove_suffix(2);
+    else if (!content.empty() && (content.back() == '\n' || content.back() == '\r'))
+      content.remove_suffix(1);
+    size_t from = 0;
+    while (true) {
+      const size_t end = std::min(content.find_first_of("\r\n", from), content.size());
+      const std::string_view line = content.substr(from, end - from);
+      if (line.find_first_not_of(" \t") != std::string_view::npos) {
+        if (!append(line, false)) return false;
+        elements.back().IsTag = false;
+        elements.back().AsWritten = true;
+      }
+      if (end == content.size()) return true;
+      if (!append("<BR>", false)) return false;
+      from = end + lineBreak(content, end);
+    }
+  };
+  const std::vector<std::pair<size_t, size_t>> spans = RawTextSpans(text);
+  size_t span = 0;  // the next span of text as written
   // Whether the next run joins the text before it: no blank stood before
   // any of the tags since the last run (and none between them).
   bool glue = false;
@@ -346,6 +480,13 @@ std::vector<HTMLElement> TokenizeText(std::string_view text) {
         runStored = false;
       }
       pos = end + 1;
+      while (span < spans.size() && spans[span].first < pos) ++span;
+      if (span < spans.size() && spans[span].first == pos) {
+        // The tag's content, up to its end tag, is text as written.
+        if (!inRange(spans[span].second) || !appendAsWritten(text.substr(pos, spans[span].second - pos))) break;
+        runStored = true;
+        pos = spans[span++].second;
+      }
     }
     size_t next = NextTagStart(text, pos);
     // Text after the last tag is kept like any run (when it lies within
@@ -436,9 +577,14 @@ int32_t ElementTypeOfName(std::string_view name) {
       {"FOOTER", 64},
       {"FIGURE", 64},
       {"FIGCAPTION", 64},
+      {"DETAILS", 64},
+      {"SUMMARY", 64},
       {"ADDRESS", 64},
       {"PRE", 64},
       {"CAPTION", 66},
+      {"XMP", 68},
+      {"LISTING", 68},
+      {"PLAINTEXT", 68},
   };
   static const std::map<std::string, int32_t, std::less<>> kSingles{{"!--", 8}, {"--", 9},  {"BR", 20},
                                                                     {"HR", 21}, {"LI", 26}, {"IMG", 43}};
@@ -542,6 +688,47 @@ void SplitWideWords(std::vector<std::string>& words, std::vector<uint8_t>& joine
     joined.push_back(from > 0 ? 1 : 0);
   }
   words = std::move(pieces);
+}
+
+std::vector<std::string> WordsAsWritten(std::string_view line) {
+  // Tabs stop every eight characters.
+  constexpr size_t kTabStop = 8;
+  std::string expanded;
+  size_t column = 0;
+  for (const char c : line) {
+    if (c == '\t') {
+      const size_t blanks = kTabStop - column % kTabStop;
+      expanded.append(blanks, ' ');
+      column += blanks;
+      continue;
+    }
+    expanded += c;
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+  }
+  // Blanks at the start go with the first word, the second and later
+  // blanks between two words with the word before them: each as an
+  // unbreakable blank, so that they hold their place.
+  std::vector<std::string> words;
+  size_t blanks = 0;
+  for (size_t i = 0; i < expanded.size();) {
+    if (expanded[i] == ' ') {
+      ++blanks;
+      ++i;
+      continue;
+    }
+    const size_t end = std::min(expanded.find(' ', i), expanded.size());
+    std::string word;
+    if (words.empty()) {
+      for (size_t k = 0; k < blanks; ++k) word += kNoBreakBlank;
+    } else {
+      for (size_t k = 1; k < blanks; ++k) words.back() += kNoBreakBlank;
+    }
+    word.append(expanded, i, end - i);
+    words.push_back(std::move(word));
+    blanks = 0;
+    i = end;
+  }
+  return words;
 }
 
 std::string RawTextOf(std::string_view text) {

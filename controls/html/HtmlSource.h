@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "html/HTMLElement.h"
@@ -23,11 +24,17 @@ inline constexpr std::string_view kNoBreakBlank = "\xC2\xA0";
 // Adds "<BODY>...</BODY>" when the source has no "<BODY" and
 // "<HTML>...</HTML>" when it has no "<HTML>" (both without regard to case).
 std::string WrapSource(std::string_view source);
+// Where the content of each XMP, LISTING and PLAINTEXT lies (from the end
+// of its start tag up to its end tag; PLAINTEXT and a tag without its end
+// tag up to the closing BODY and HTML tags that end the page): text as
+// written, tags and references included.
+std::vector<std::pair<size_t, size_t>> RawTextSpans(std::string_view text);
 // Named entities to their numeric forms (or the umlaut letters), TAB to a
 // blank, pairs of blanks to one (three rounds). Case-sensitive.
 std::string NormaliseSource(std::string_view source);
 // The tags and text runs of the source in order; runs of white space only
-// are not kept. Stops at a comment without end, and past the first 4 MB or
+// are not kept. Text as written becomes a run for each of its lines
+// (AsWritten), with a BR between lines. Stops at a comment without end, and past the first 4 MB or
 // kMaxElements with a last paragraph that says the rest is not shown.
 std::vector<HTMLElement> TokenizeText(std::string_view text);
 // Upper-case tag name: "<br />" gives "BR", "<BR/>" gives "BR/".
@@ -45,6 +52,11 @@ std::string DecodeText(std::string_view text);
 // separates two words once; a blank at the start or the end leaves an
 // empty first or last word.
 std::vector<std::string> SplitWords(std::string_view decoded);
+// The words of a line of text as written: tabs to blanks up to the next
+// of every eight characters; blanks at the line's start, and the second
+// and later blanks between two words, kept as unbreakable blanks on the
+// word after and the word before them; no reference decoded.
+std::vector<std::string> WordsAsWritten(std::string_view line);
 // Splits the words that hold text of a script written without blanks
 // (Chinese, Japanese, Korean) where a line may break between its
 // characters; `joined` gets a 1 for each piece that follows its word's

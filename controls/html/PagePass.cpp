@@ -313,6 +313,24 @@ bool PagePass::Element(int32_t type) {
       if (!LineTaken()) return false;
       BreakLine(e);
       break;
+    case et::Listing:
+    case et::Listing + 1: {
+      // A listing is a block in a fixed-width font: its start and end
+      // each end the line they stand on; its lines are its BRs.
+      if (type == et::Listing) {
+        m_listingFonts.push_back(m_page.Font());
+        m_page.SetFontName(kListingFont);
+      } else if (!m_listingFonts.empty()) {
+        m_page.SetFont(m_listingFonts.back());
+        m_listingFonts.pop_back();
+      }
+      if (LineTaken()) {
+        BreakLine(e);
+        break;
+      }
+      m_lineStep = LineStepOfFont();
+      return false;
+    }
     case et::Caption:
       CaptionOpen();
       break;

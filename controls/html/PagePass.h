@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "html/RenderPage.h"
@@ -19,12 +20,47 @@ namespace kvctl2::html {
 
 using Long = int64_t;
 
+// The fixed-width font of a listing's text (XMP, LISTING, PLAINTEXT).
+inline constexpr std::string_view kListingFont = "Courier New";
+
 // A 32-bit field's value; raises 6 when it does not fit.
 int32_t Store(Long value);
 // Rounds half to even; raises 6 beyond the 32-bit range.
 Long RoundLong(double value);
 // Half of a length, truncated towards zero.
 inline Long Half(Long value) { return value / 2; }
+
+// A row of a table as its columns are sized: its TR (-1 for cells that
+// stand in no row), the number of the row group (THEAD, TBODY, TFOOT) it
+// stands in, and its cells (TD, TH).
+struct TableRow {
+  int Tr = -1;
+  int Group = 0;
+  std::vector<int> Cells;
+};
+using TableRows = std::vector<TableRow>;
+
+// Where a cell stands in its table: its first column, the row (its number
+// in TableRows) where its span ends, and the cell of a row above whose
+// span takes the place right before it in its row (-1: none).
+struct CellPlace {
+  Long Column = 0;
+  size_t LastRow = 0;
+  int AboveRow = -1;
+  int AboveCell = -1;
+};
+// The places of a table's cells, the rows' cells one after another.
+struct CellGrid {
+  std::vector<CellPlace> Places;
+  bool Spanning = false;      // a cell spans rows
+  std::vector<size_t> First;  // per row, the place of its first cell
+  size_t Of(size_t row, size_t cell) const { return First[row] + cell; }
+  const CellPlace& At(size_t row, size_t cell) const { return Places[Of(row, cell)]; }
+};
+// Places the cells as HTML does: each cell takes the first column that no
+// cell spanning rows above it still takes. ROWSPAN=0 spans the rest of the
+// row group, and no span reaches past its row group.
+CellGrid PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows);
 
 // One open table.
 struct TableState {
@@ -47,8 +83,21 @@ struct TableState {
   struct Edges {
     Long Left = 0;
     Long Right = 0;
+    bool Spans = false;  // the cell spans rows: its frame is drawn with its last row
   };
   std::vector<Edges> CellEdges;  // cells of the current row; CellCount = its size
+  // The open cells that span rows below their own: their edges and top,
+  // the last row (TR) they reach, and (measuring pass) where their content
+  // ends, which that row's height makes room for.
+  struct SpanningCell {
+    int Cell = 0;
+    int LastRow = 0;
+    Edges Edge;
+    Long Top = 0;
+    double CurrentYBefore = 0;
+    double Bottom = 0;
+  };
+  std::vector<SpanningCell> Spanning;
   int16_t CellPad = 0;
   int16_t CellGap = 0;
   Long TextGap = 0;  // CellTextGap of the table
@@ -168,12 +217,12 @@ class PagePass {
   // The width each cell of the table and of the tables in it needs for
   // its widest word, picture or table (m_cellNeed, m_tableNeed).
   void MeasureTableNeeds(int table);
-  // The narrowest columns that hold every cell of the rows (lists of cells).
-  std::vector<Long> ColumnNeeds(const std::vector<std::vector<int>>& rows, Long columnCount);
+  // The narrowest columns that hold every cell of the rows.
+  std::vector<Long> ColumnNeeds(const TableRows& rows, const CellGrid& grid, Long columnCount);
   // Shares the table's pixel width among the columns of the rows; returns
   // the table's width, grown where its columns need more. With `assign`
-  // every cell gets its width.
-  Long SizeColumns(int table, const std::vector<std::vector<int>>& rows, Long pixelWidth, bool assign);
+  // every cell gets its width, its CellLeft and its LastRow.
+  Long SizeColumns(int table, const TableRows& rows, Long pixelWidth, bool assign);
 
   // Frames and background (PageDecor.cpp).
   void Draw3DBorder(bool sunken, Long left, Long top, Long right, Long bottom);
@@ -233,6 +282,9 @@ class PagePass {
   // and the width a table needs; -1 while not measured.
   std::vector<Long> m_cellNeed;
   std::vector<Long> m_tableNeed;
+  // The fonts in force where the open listings (XMP, LISTING, PLAINTEXT)
+  // began, innermost last: each one's end returns to its font.
+  std::vector<gdi::SurfaceFont> m_listingFonts;
   // The open CAPTIONs, innermost last.
   std::vector<CaptionState> m_captions;
   // A caption's end has put the pen below it: its table starts there.

@@ -2,7 +2,10 @@
 // cells move the pen and the flow's margins into the current cell, so that
 // text wraps inside it. The measuring pass stores the heights of tables,
 // rows and cells on their elements; the drawing pass uses them to fill
-// backgrounds and to align cell contents vertically.
+// backgrounds and to align cell contents vertically. A cell that spans
+// rows stands in the columns the column sizing keeps free for it in the
+// rows below, is as tall as the rows it spans, and its content makes room
+// for itself in the last of them.
 //
 // Closing tags outside any table have nothing to work on and are ignored;
 // the stack of open tables and the cells of a row grow as needed.
@@ -165,12 +168,16 @@ bool PagePass::CellOpen() {
   const Long cellWidth = e.PixelWidth;
   m_centring = e.AlignCenter;
   m_rightAlign = e.AlignRight;
+  // Cells of the rows above that span down into this row stand before it.
+  if (e.CellLeft >= 0) t->NextCellX = e.CellLeft;
   m_leftMargin = t->TableLeft + t->NextCellX + t->FrameWidth + t->CellPad;
   m_rightLimit = cellWidth + t->TableLeft + t->NextCellX - 2 * Long{t->FrameWidth} - t->CellPad;
   t->CellRight = m_rightLimit;
   m_penX = m_leftMargin;
-  const TableState::Edges edges{t->TableLeft + t->NextCellX, m_rightLimit + t->CellPad + t->FrameWidth};
+  const bool spans = e.LastRow >= 0 && e.LastRow != t->RowElement;
+  const TableState::Edges edges{t->TableLeft + t->NextCellX, m_rightLimit + t->CellPad + t->FrameWidth, spans};
   t->CellEdges.push_back(edges);
+  if (spans) t->Spanning.push_back({m_index, e.LastRow, edges, t->RowTop, m_page.CurrentY(), 0});
   if (edges.Right - t->TableLeft > t->TableWidth) t->TableWidth = edges.Right - t->TableLeft;
   if (!m_draw && m_settings.EnableScroll) m_size.Width = Store(std::max<Long>(m_size.Width, t->TableWidth));
   // The cell's content starts at its left edge, whatever list or quote
@@ -190,8 +197,11 @@ bool PagePass::CellOpen() {
     e.RowHeight = Store(m_penY);
     return true;
   }
-  const int row = GetParentElement(m_doc.Elements, m_index);
-  const Long h = row >= 0 ? Long{E(row).PixelHeight} - (t->FrameWidth == 0 ? 1 : 0) : t->RowSize;
+  const int row = t->RowElement;
+  // A cell that spans rows is as tall as they are, with the gaps between
+  // them, as the measuring pass found.
+  const Long rows = spans ? Long{e.PixelHeight} : row >= 0 ? Long{E(row).PixelHeight} : 0;
+  const Long h = row >= 0 ? rows - (t->FrameWidth == 0 ? 1 : 0) : t->RowSize;
   // The cell's own colour, else its row's.
   const HTMLElement* colour = e.HasBgColor ? &e : nullptr;
   if (!colour && t->RowElement >= 0 && E(t->RowElement).HasBgColor) colour = &E(t->RowElement);
@@ -225,10 +235,18 @@ bool PagePass::CellClose() {
       m_page.SetCurrentY(static_cast<double>(m_penY + m_lineStep));
     m_lineStep = LineStepOfFont();
   }
+  // A cell that spans rows makes room for its content in the last of
+  // them, not in its own: where its content ends is kept for that row.
+  const auto spanning = std::find_if(t->Spanning.begin(), t->Spanning.end(),
+                                     [cell](const TableState::SpanningCell& s) { return s.Cell == cell; });
+  if (cell >= 0 && spanning != t->Spanning.end()) {
+    spanning->Bottom = m_page.CurrentY();
+    m_page.SetCurrentY(spanning->CurrentYBefore);
+  }
   if (m_draw) {
-    const int row = cell >= 0 ? GetParentElement(m_doc.Elements, cell) : -1;
-    if (row >= 0) t->RowSize = E(row).PixelHeight;
-  } else if (m_page.CurrentY() - static_cast<double>(t->RowTop) > static_cast<double>(t->RowSize)) {
+    if (t->RowElement >= 0) t->RowSize = E(t->RowElement).PixelHeight;
+  } else if ((cell < 0 || spanning == t->Spanning.end()) &&
+             m_page.CurrentY() - static_cast<double>(t->RowTop) > static_cast<double>(t->RowSize)) {
     t->RowSize = RoundLong(m_page.CurrentY() - static_cast<double>(t->RowTop));
   }
   // A closing cell tag in a row without cells has no cell to follow.
@@ -261,11 +279,29 @@ bool PagePass::RowClose() {
   if (!t) return false;
   if (m_penY <= t->RowTop) m_penY += m_lineStep;  // an empty row keeps one line
   m_penX = m_leftMargin + m_indent;
+  if (m_draw && t->RowElement >= 0) t->RowSize = E(t->RowElement).PixelHeight;
+  // The cells that span down to this row end with it: it is as tall as
+  // their content needs below its top.
+  auto ends = [t](const TableState::SpanningCell& s) { return s.LastRow == t->RowElement; };
+  for (const TableState::SpanningCell& s : t->Spanning) {
+    if (!m_draw && ends(s) && s.Bottom - static_cast<double>(t->RowTop) > static_cast<double>(t->RowSize))
+      t->RowSize = RoundLong(s.Bottom - static_cast<double>(t->RowTop));
+  }
   if (!m_draw && t->RowSize + t->CellGap + t->FrameWidth > 0) t->TableHeight += t->RowSize + t->CellGap + t->FrameWidth;
   if (t->FrameWidth > 0) {
-    for (const TableState::Edges& edges : t->CellEdges)
-      Draw3DBorder(true, edges.Left, t->RowTop, edges.Right, t->RowTop + t->RowSize);
+    for (const TableState::Edges& edges : t->CellEdges) {
+      if (!edges.Spans) Draw3DBorder(true, edges.Left, t->RowTop, edges.Right, t->RowTop + t->RowSize);
+    }
+    for (const TableState::SpanningCell& s : t->Spanning) {
+      if (ends(s)) Draw3DBorder(true, s.Edge.Left, s.Top, s.Edge.Right, t->RowTop + t->RowSize);
+    }
   }
+  if (!m_draw) {
+    for (const TableState::SpanningCell& s : t->Spanning) {
+      if (ends(s)) E(s.Cell).PixelHeight = Store(t->RowTop + t->RowSize - s.Top);
+    }
+  }
+  t->Spanning.erase(std::remove_if(t->Spanning.begin(), t->Spanning.end(), ends), t->Spanning.end());
   const int row = GetParentElement(m_doc.Elements, m_index);
   if (!m_draw && row >= 0) E(row).PixelHeight = Store(t->RowSize);
   t->RowTop += t->RowSize + t->CellGap + t->FrameWidth;
@@ -274,7 +310,14 @@ bool PagePass::RowClose() {
 
 bool PagePass::TableClose() {
   if (m_tables.empty()) return false;
-  const TableState closed = std::move(m_tables.back());
+  TableState closed = std::move(m_tables.back());
+  // A cell spanning rows whose last row never came: the table holds its content.
+  if (!m_draw) {
+    for (const TableState::SpanningCell& s : closed.Spanning) {
+      closed.TableHeight = std::max(closed.TableHeight, RoundLong(s.Bottom - static_cast<double>(closed.TableTop)));
+      E(s.Cell).PixelHeight = Store(std::max<Long>(0, RoundLong(s.Bottom) - s.Top));
+    }
+  }
   E(closed.TableElement).BoxBottom =
       Store(closed.TableTop + closed.TableHeight - 1 + m_lineStep + m_settings.DefaultSpacing);
   const int opener = GetParentElement(m_doc.Elements, m_index);

@@ -1,8 +1,9 @@
-// Sharing a table's width among its columns: the widest row gives the
-// column count; the first row without spanning cells (the model row)
-// gives each column a share, a pixel width or an automatic width; the
-// columns then fill the table, and every cell gets the width of the
-// columns it spans.
+// Sharing a table's width among its columns: the cells are placed in
+// columns as HTML places them (a cell that spans rows keeps its columns
+// free in the rows below it); the widest row gives the column count; the
+// first row without cells spanning columns (the model row) gives each
+// column a share, a pixel width or an automatic width; the columns then
+// fill the table, and every cell gets the width of the columns it spans.
 //
 // A column is never narrower than what its cells hold: their widest word,
 // picture or nested table. Columns of a share or an automatic width give
@@ -32,9 +33,73 @@ constexpr Long kMaxColumns = 1024;
 // The columns a cell takes: a span of 0 or less takes one, as browsers do.
 Long SpanOf(const HTMLElement& cell) { return std::max<Long>(1, cell.ColSpan); }
 
+// THEAD, TBODY, TFOOT or their closing tags: a row group ends there.
+bool IsRowGroupTag(const HTMLElement& e) {
+  return e.IsTag && e.ElementType >= et::THead && e.ElementType <= et::TFoot + 1;
+}
+
 }  // namespace
 
-std::vector<Long> PagePass::ColumnNeeds(const std::vector<std::vector<int>>& rows, Long columnCount) {
+CellGrid PlaceCells(const std::vector<HTMLElement>& elements, const TableRows& rows) {
+  const size_t count = rows.size();
+  // The last row of each row's group, worked out for the first cell that
+  // spans rows.
+  std::vector<size_t> groupEnd;
+  auto lastOfGroup = [&](size_t r) {
+    if (groupEnd.empty()) {
+      groupEnd.resize(count);
+      for (size_t g = count; g-- > 0;)
+        groupEnd[g] = g + 1 < count && rows[g + 1].Group == rows[g].Group ? groupEnd[g + 1] : g;
+    }
+    return groupEnd[r];
+  };
+  // Per column: the cell of a row above that still takes it, and up to
+  // which row (none: Row -1).
+  struct Taken {
+    size_t Until = 0;
+    int Row = -1;
+    int Cell = -1;
+  };
+  std::vector<Taken> taken;
+  CellGrid grid;
+  grid.First.resize(count);
+  size_t places = 0;
+  for (size_t r = 0; r < count; ++r) {
+    grid.First[r] = places;
+    places += rows[r].Cells.size();
+  }
+  grid.Places.resize(places);
+  for (size_t r = 0; r < count; ++r) {
+    Long column = 0;
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      CellPlace& place = grid.Places[grid.Of(r, k)];
+      while (column < static_cast<Long>(taken.size()) && taken[static_cast<size_t>(column)].Row >= 0 &&
+             taken[static_cast<size_t>(column)].Until >= r) {
+        place.AboveRow = taken[static_cast<size_t>(column)].Row;
+        place.AboveCell = taken[static_cast<size_t>(column)].Cell;
+        ++column;
+      }
+      place.Column = column;
+      const HTMLElement& cell = elements[static_cast<size_t>(rows[r].Cells[k])];
+      // A cell past the columns that are sized stays in its row.
+      const Long end = std::min(column + SpanOf(cell), kMaxColumns);
+      size_t last = r;
+      if (column < end && cell.RowSpan == 0) last = lastOfGroup(r);
+      if (column < end && cell.RowSpan > 1) last = std::min(lastOfGroup(r), r + static_cast<size_t>(cell.RowSpan) - 1);
+      place.LastRow = last;
+      if (last > r) {
+        grid.Spanning = true;
+        if (static_cast<Long>(taken.size()) < end) taken.resize(static_cast<size_t>(end));
+        for (Long c = column; c < end; ++c)
+          taken[static_cast<size_t>(c)] = {last, static_cast<int>(r), static_cast<int>(k)};
+      }
+      column += SpanOf(cell);
+    }
+  }
+  return grid;
+}
+
+std::vector<Long> PagePass::ColumnNeeds(const TableRows& rows, const CellGrid& grid, Long columnCount) {
   std::vector<Long> needs(static_cast<size_t>(columnCount), 0);
   auto need = [&](int cell) {
     return static_cast<size_t>(cell) < m_cellNeed.size() ? m_cellNeed[static_cast<size_t>(cell)] : Long{0};
@@ -43,16 +108,16 @@ std::vector<Long> PagePass::ColumnNeeds(const std::vector<std::vector<int>>& row
     Long First, Span, Need;
   };
   std::vector<Spanning> spanning;
-  for (const std::vector<int>& row : rows) {
-    Long column = 0;
-    for (const int cell : row) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      const int cell = rows[r].Cells[k];
+      const Long column = grid.At(r, k).Column;
       if (column >= columnCount) break;
       const Long span = std::min(SpanOf(E(cell)), columnCount - column);
       if (span == 1)
         needs[static_cast<size_t>(column)] = std::max(needs[static_cast<size_t>(column)], need(cell));
       else
         spanning.push_back({column, span, need(cell)});
-      column += span;
     }
   }
   // A spanning cell widens the last of its columns by what they lack.
@@ -64,18 +129,20 @@ std::vector<Long> PagePass::ColumnNeeds(const std::vector<std::vector<int>>& row
   return needs;
 }
 
-Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows, Long pixelWidth, bool assign) {
+Long PagePass::SizeColumns(int table, const TableRows& rows, Long pixelWidth, bool assign) {
+  const CellGrid grid = PlaceCells(m_doc.Elements, rows);
   auto isCell = [&](int c) { return E(c).ElementType == et::Td; };
   int modelRow = -1;
   for (size_t r = 0; r < rows.size() && modelRow < 0; ++r) {
-    if (std::none_of(rows[r].begin(), rows[r].end(), [&](int c) { return E(c).ColSpan > 1; }))
-      modelRow = static_cast<int>(r);
+    const std::vector<int>& row = rows[r].Cells;
+    if (std::none_of(row.begin(), row.end(), [&](int c) { return E(c).ColSpan > 1; })) modelRow = static_cast<int>(r);
   }
   Long columnCount = 0;
-  for (const std::vector<int>& row : rows) {
-    Long spans = 0;
-    for (const int c : row) spans += isCell(c) ? SpanOf(E(c)) : 0;
-    columnCount = std::max(columnCount, spans);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+      const int c = rows[r].Cells[k];
+      if (isCell(c)) columnCount = std::max(columnCount, grid.At(r, k).Column + SpanOf(E(c)));
+    }
   }
   columnCount = std::clamp<Long>(columnCount, 0, kMaxColumns);
   if (columnCount == 0) return pixelWidth;
@@ -87,11 +154,10 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
   std::vector<bool> fixed(static_cast<size_t>(columnCount), false);
   auto width = [&](Long column) { return column < columnCount ? widths[static_cast<size_t>(column)] : 0.0f; };
   if (modelRow >= 0) {
-    Long column = 0;
     int automatic = 0;
     double pixels = 0;
-    for (const int c : rows[static_cast<size_t>(modelRow)]) {
-      const float w = E(c).Width;
+    // A column's width as the cell in it asks: a share, automatic or pixels.
+    auto take = [&](float w, Long column) {
       float value;
       if (w < 1.0f) {
         value = static_cast<float>(w * static_cast<double>(available));
@@ -106,7 +172,20 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
         widths[static_cast<size_t>(column)] = value;
         fixed[static_cast<size_t>(column)] = w > 1.0f;
       }
-      ++column;
+    };
+    const size_t model = static_cast<size_t>(modelRow);
+    for (size_t k = 0; k < rows[model].Cells.size(); ++k) take(E(rows[model].Cells[k]).Width, grid.At(model, k).Column);
+    // The columns that cells of the rows above take in the model row, as
+    // those cells ask (automatic where they span columns).
+    for (size_t r = 0; r < model; ++r) {
+      for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+        const CellPlace& place = grid.At(r, k);
+        if (place.LastRow < model) continue;
+        const HTMLElement& cell = E(rows[r].Cells[k]);
+        const Long span = SpanOf(cell);
+        for (Long c = place.Column; c < place.Column + span && c < columnCount; ++c)
+          take(span > 1 ? 1.0f : cell.Width, c);
+      }
     }
     if (automatic > 0) {
       const Long share = RoundLong(static_cast<double>(available) - pixels) / automatic;
@@ -131,7 +210,7 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
   // No column narrower than its cells' content; when that leaves the
   // columns wider than the table, the columns with room to spare give it
   // up in proportion, and what is still missing widens the table.
-  const std::vector<Long> needs = ColumnNeeds(rows, columnCount);
+  const std::vector<Long> needs = ColumnNeeds(rows, grid, columnCount);
   double sum = 0, spare = 0;
   for (size_t c = 0; c < widths.size(); ++c) {
     widths[c] = std::max(widths[c], static_cast<float>(needs[c]));
@@ -155,18 +234,33 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
   pixelWidth = std::max(pixelWidth, rounded + gaps);
 
   if (assign) {
-    for (const std::vector<int>& row : rows) {
-      Long column = 0;
-      for (const int c : row) {
-        HTMLElement& cell = E(c);
+    const Long gap = E(table).CellSpacing;
+    // Each cell's left edge from the table's: right of the cell before it
+    // in its row, or of the cell above whose span takes the place before it.
+    std::vector<Long> lefts(grid.Spanning ? grid.Places.size() : 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      Long x = Long{E(table).Border} + gap;
+      for (size_t k = 0; k < rows[r].Cells.size(); ++k) {
+        HTMLElement& cell = E(rows[r].Cells[k]);
+        const CellPlace& place = grid.At(r, k);
+        cell.CellLeft = -1;
+        if (place.AboveRow >= 0) {
+          const size_t row = static_cast<size_t>(place.AboveRow), at = static_cast<size_t>(place.AboveCell);
+          x = std::max(x, lefts[grid.Of(row, at)] + E(rows[row].Cells[at]).PixelWidth + gap);
+          cell.CellLeft = Store(x);
+        }
+        if (grid.Spanning) lefts[grid.Of(r, k)] = x;
         Long pixels = 0;
         // Columns past the table would add nothing; a spanning cell covers
         // the spacing between its columns too.
+        Long column = place.Column;
         for (Long span = 0; span < SpanOf(cell) && column < columnCount; ++span) {
-          if (span > 0) pixels += E(table).CellSpacing;
+          if (span > 0) pixels += gap;
           pixels = RoundLong(static_cast<double>(pixels) + width(column++));
         }
         cell.PixelWidth = Store(pixels);
+        cell.LastRow = place.LastRow > r ? rows[place.LastRow].Tr : -1;
+        x += pixels + gap;
       }
     }
   }
@@ -176,12 +270,14 @@ Long PagePass::SizeColumns(int table, const std::vector<std::vector<int>>& rows,
 void PagePass::SizeTableColumns(int table) {
   MeasureTableNeeds(table);
   const auto& elements = m_doc.Elements;
-  std::vector<std::vector<int>> rows;
+  TableRows rows;
+  int group = 0;
   for (int r = GetFirstChildElement(elements, table); r >= 0; r = GetNextSiblingElement(elements, r)) {
+    if (IsRowGroupTag(E(r))) ++group;
     if (E(r).ElementType != et::Tr) continue;
-    std::vector<int>& row = rows.emplace_back();
+    rows.push_back({r, group, {}});
     for (int c = GetFirstChildElement(elements, r); c >= 0; c = GetNextSiblingElement(elements, c)) {
-      if (E(c).ElementType == et::Td) row.push_back(c);
+      if (E(c).ElementType == et::Td) rows.back().Cells.push_back(c);
     }
   }
   E(table).PixelWidth = Store(SizeColumns(table, rows, E(table).PixelWidth, true));
@@ -224,13 +320,16 @@ void PagePass::MeasureTableNeeds(int table) {
   };
   struct Open {
     int Table = 0;
-    std::vector<std::vector<int>> Rows;
+    TableRows Rows;
+    int Group = 0;
     int Cell = -1;
     std::vector<List> Lists;
     Long Marker = 0;
   };
   std::vector<Open> open;
-  open.push_back({table, {}, -1, {}, 0});
+  open.push_back({table, {}, 0, -1, {}, 0});
+  // The fonts where the open listings began.
+  std::vector<gdi::SurfaceFont> listingFonts;
   auto indent = [](const Open& o) {
     Long sum = o.Marker;
     for (const List& l : o.Lists) sum += l.Step;
@@ -280,17 +379,25 @@ void PagePass::MeasureTableNeeds(int table) {
     }
     switch (type) {
       case et::Table:
-        open.push_back({i, {}, -1, {}, 0});
+        open.push_back({i, {}, 0, -1, {}, 0});
         break;
       case et::Table + 1:
         close();
         break;
+      case et::THead:
+      case et::THead + 1:
+      case et::TBody:
+      case et::TBody + 1:
+      case et::TFoot:
+      case et::TFoot + 1:
+        ++o.Group;
+        break;
       case et::Tr:
-        o.Rows.emplace_back();
+        o.Rows.push_back({i, o.Group, {}});
         break;
       case et::Td:
-        if (o.Rows.empty()) o.Rows.emplace_back();
-        o.Rows.back().push_back(i);
+        if (o.Rows.empty()) o.Rows.push_back({-1, o.Group, {}});
+        o.Rows.back().Cells.push_back(i);
         o.Cell = i;
         o.Lists.clear();
         o.Marker = 0;
@@ -330,6 +437,15 @@ void PagePass::MeasureTableNeeds(int table) {
       case et::Heading + 1:
         m_page.SetFontSize(m_fontSize);
         m_page.SetFontBold(false);
+        break;
+      case et::Listing:
+        listingFonts.push_back(m_page.Font());
+        m_page.SetFontName(kListingFont);
+        break;
+      case et::Listing + 1:
+        if (listingFonts.empty()) break;
+        m_page.SetFont(listingFonts.back());
+        listingFonts.pop_back();
         break;
       case et::Script:
       case et::Style:

@@ -30,6 +30,33 @@ bool IsFileFailure(const reg::StoreFailure& failure) {
   return failure.step != Step::None && failure.step != Step::KeyLimits;
 }
 
+bool IsForeignFolder(Step step) { return step == Step::OtherOwner || step == Step::OpenToOthers; }
+
+// The folder of a root's file.
+std::string FolderOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? file : file.substr(0, slash);
+}
+
+// A folder that is not the user's own, named: whoever may change its files
+// changes the settings, so nothing is read from it or saved in it.
+std::string ForeignFolderText(Step step, const std::string& folder, bool english) {
+  if (english) {
+    return "The settings folder\r" + folder + "\r" +
+           (step == Step::OtherOwner ? std::string("belongs to another user.")
+                                     : std::string("can be written by other users.")) +
+           "\r\rWhoever can change the files in it could change the settings kept there (the stored login, the "
+           "update folder): settings are neither read from it nor saved in it. Use a folder of your own (see "
+           "QV_REGISTRY_DIR and XDG_CONFIG_HOME).";
+  }
+  return "Der Einstellungsordner\r" + folder + "\r" +
+         (step == Step::OtherOwner ? std::string("gehört einem anderen Benutzer.")
+                                   : std::string("kann von anderen Benutzern beschrieben werden.")) +
+         "\r\rWer die Dateien darin ändern kann, könnte die dort abgelegten Einstellungen ändern (die gespeicherte "
+         "Anmeldung, den Update-Ordner): Es werden keine Einstellungen daraus gelesen oder darin gespeichert. "
+         "Verwenden Sie einen eigenen Ordner (siehe QV_REGISTRY_DIR und XDG_CONFIG_HOME).";
+}
+
 // Whether the problem was told before (and remembers it when not).
 bool ToldBefore(const reg::StoreProblem& problem) {
   if (!IsFileFailure(problem.failure)) return false;
@@ -66,12 +93,19 @@ std::string GermanFailure(const reg::StoreFailure& failure) {
       break;
     case Step::KeyLimits:
       return "der Schlüssel überschreitet die Grenzen von 255 Zeichen je Name und 512 Ebenen";
+    case Step::OtherOwner:
+      return "ihr Ordner gehört einem anderen Benutzer";
+    case Step::OpenToOthers:
+      return "andere Benutzer können in ihren Ordner schreiben";
   }
   if (failure.systemError != 0) text += " (" + rt::SystemReason(failure.systemError, false) + ")";
   return text;
 }
 
 std::string German(const reg::StoreProblem& problem) {
+  if (problem.kind == Kind::Unusable && IsForeignFolder(problem.failure.step)) {
+    return ForeignFolderText(problem.failure.step, FolderOf(problem.file), false);
+  }
   switch (problem.kind) {
     case Kind::Damaged:
       return "Die Einstellungsdatei\r" + problem.file + "\rwar beschädigt (" +
@@ -103,6 +137,9 @@ std::string German(const reg::StoreProblem& problem) {
 }
 
 std::string English(const reg::StoreProblem& problem) {
+  if (problem.kind == Kind::Unusable && IsForeignFolder(problem.failure.step)) {
+    return ForeignFolderText(problem.failure.step, FolderOf(problem.file), true);
+  }
   switch (problem.kind) {
     case Kind::Damaged:
       return "The settings file\r" + problem.file + "\rwas damaged (" + problem.detail + ").\r\r" +
@@ -123,6 +160,11 @@ std::string English(const reg::StoreProblem& problem) {
 }
 
 }  // namespace
+
+std::string SettingsFolderRefusal(bool english) {
+  const Step step = reg::CheckRegistryFolder();
+  return IsForeignFolder(step) ? ForeignFolderText(step, reg::RegistryFolder(), english) : std::string();
+}
 
 SettingsNotice TakeSettingsNotice(bool english) {
   static std::mutex mutex;

@@ -23,4 +23,10 @@ struct SettingsNotice {
 // process, with the first setting it kept from being saved.
 SettingsNotice TakeSettingsNotice(bool english);
 
+// Why the settings folder is not used, in English or German, with the
+// folder named: it belongs to another user, or others may write into it
+// (also when a link leads to it). "" when it may be used. The programs ask
+// before they start, and refuse to start.
+std::string SettingsFolderRefusal(bool english);
+
 }  // namespace kvctl2

@@ -51,6 +51,8 @@ inline constexpr int32_t errCannotConnect = static_cast<int32_t>(0x80004005u);  
 inline constexpr int32_t errPermissionDenied = static_cast<int32_t>(0x80040E09u);  // the login lacks a right on an object
 inline constexpr int32_t errLoginRefused = static_cast<int32_t>(0x80040E4Du);      // authentication or access refused
 inline constexpr int32_t errCommandFailed = static_cast<int32_t>(0x80040E14u);     // syntax, undefined object, general
+// a text holds bytes that are no characters
+inline constexpr int32_t errCannotConvertValue = static_cast<int32_t>(0x80040E07u);
 inline constexpr int32_t errIntegrityViolation = static_cast<int32_t>(0x80040E2Fu);  // key, unique, not null, check
 inline constexpr int32_t errConflictingChange = static_cast<int32_t>(0x80040E21u);   // deadlock, lock not available
 inline constexpr int32_t errRowDeleted = static_cast<int32_t>(0x80040E23u);        // current row was deleted

@@ -11,7 +11,7 @@ namespace ado {
 namespace {
 
 // Exact codes first, then classes (the first two characters).
-constexpr std::array<std::pair<std::string_view, int32_t>, 7> kExactStates{{
+constexpr std::array<std::pair<std::string_view, int32_t>, 9> kExactStates{{
     {"40001", errConcurrencyViolation},  // serialization failure: a concurrent change
     {"40P01", errConflictingChange},     // deadlock
     {"55P03", errConflictingChange},     // lock not available
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 7> kExactStates{{
     {"28000", errLoginRefused},          // invalid authorization
     {"42501", errPermissionDenied},      // insufficient privilege (on a statement)
     {"53300", errCannotConnect},         // too many connections
+    {"22021", errCannotConvertValue},    // invalid byte sequence: a text with bytes that are no characters
+    {"22P05", errCannotConvertValue},    // a character the database's encoding has not
 }};
 
 constexpr std::array<std::pair<std::string_view, int32_t>, 5> kStateClasses{{
@@ -56,6 +58,12 @@ std::string DescriptionForServerError(std::string_view sqlState, std::string_vie
   }
   if (sqlState == "428C9" && Contains(message, "can only be updated to DEFAULT")) {
     return "Cannot update identity column '" + column() + "'.";
+  }
+  // 'invalid byte sequence for encoding "UTF8": 0xe9 0x20': said in words.
+  if (sqlState == "22021" || sqlState == "22P05") {
+    return "A text contains bytes that are no characters, which the database can't store: nothing of the statement "
+           "was stored (" +
+           std::string(message) + ").";
   }
   return std::string(message);
 }

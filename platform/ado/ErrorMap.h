@@ -18,7 +18,8 @@ int32_t ErrorNumberForSqlState(std::string_view sqlState);
 // The description of a failed statement: the server's message, except
 // where it speaks of its own means rather than of what was refused (an
 // explicit value or a change for an identity column), which is told as the
-// original server tells it.
+// original server tells it, and a text with bytes that are no characters,
+// which is told in words (the server's message after them).
 std::string DescriptionForServerError(std::string_view sqlState, std::string_view message);
 
 // The error number for a connection attempt that failed with `message`

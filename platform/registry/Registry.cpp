@@ -1,5 +1,7 @@
 #include "registry/Registry.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -318,6 +320,14 @@ LSTATUS RegCloseKey(HKEY key) noexcept {
 }
 
 std::string RegistryFolder() { return detail::ResolveRegistryFolder(); }
+
+StoreFailure::Step CheckRegistryFolder() {
+  struct stat st {};
+  // A folder that is not there yet is made the user's own.
+  if (::stat(detail::ResolveRegistryFolder().c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return StoreFailure::Step::None;
+  return detail::ForeignFolderStep(st.st_uid, st.st_gid, st.st_mode);
+}
 
 std::vector<StoreProblem> TakeStoreProblems() { return detail::TakeProblems(); }
 

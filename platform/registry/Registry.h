@@ -14,6 +14,13 @@
 // folder that cannot be used at all is refused (ERROR_CANTREAD,
 // ERROR_CANTOPEN). TakeStoreProblems tells what the user should learn.
 //
+// The folder is the user's own: one that belongs to another user, or that
+// other users may write into (others, or a group with another member than
+// the user; also when a link leads to it), is refused
+// (ERROR_CANTOPEN), since whoever can change its files changes the
+// settings. It is examined at every call, and the call works on the folder
+// it examined even when the name is given to another folder meanwhile.
+//
 // The limits of the platform hold: a key name has at most 255 characters
 // and a key lies at most 512 levels below its root; a path beyond them is
 // refused with ERROR_BADKEY.
@@ -156,13 +163,15 @@ std::string RegistryFolder();
 struct StoreFailure {
   enum class Step {
     None,
-    MakeFolder,  // the folder of the files cannot be made
-    OpenLock,    // the lock file cannot be opened
-    Lock,        // the lock file cannot be locked
-    Read,        // the file cannot be read
-    Write,       // the file cannot be written
-    MoveAside,   // the file is damaged and cannot be moved aside
-    KeyLimits,   // the key lies beyond the limits of a name's length and the levels
+    MakeFolder,    // the folder of the files cannot be made
+    OpenLock,      // the lock file cannot be opened
+    Lock,          // the lock file cannot be locked
+    Read,          // the file cannot be read
+    Write,         // the file cannot be written
+    MoveAside,     // the file is damaged and cannot be moved aside
+    KeyLimits,     // the key lies beyond the limits of a name's length and the levels
+    OtherOwner,    // the folder of the files belongs to another user
+    OpenToOthers,  // other users may write into the folder of the files
   };
   Step step = Step::None;
   int systemError = 0;
@@ -200,6 +209,12 @@ struct StoreProblem {
   std::string key;
   std::optional<std::string> value;
 };
+
+// Whether RegistryFolder() may hold this user's settings, examined without
+// changing anything: Step::OtherOwner or Step::OpenToOthers when it is
+// refused (a link is followed to the folder it leads to), else Step::None
+// (also for a folder that is not there yet: it is made the user's own).
+StoreFailure::Step CheckRegistryFolder();
 
 // The problems met in this process since the last call, oldest first. A
 // damaged or unusable file is told once a process, a change that could not

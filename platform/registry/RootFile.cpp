@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -70,9 +74,10 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-// Reads a whole file; 0, or the errno saying why it cannot be read.
-int ReadAll(const std::string& path, std::string& out) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// Reads a whole file of a folder; 0, or the errno saying why it cannot be
+// read.
+int ReadAll(int folderFd, const std::string& name, std::string& out) {
+  Fd fd(::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) return errno;
   char buffer[65536];
   for (;;) {
@@ -97,9 +102,30 @@ std::string Timestamp() {
   return text;
 }
 
-bool Exists(const std::string& path) {
+bool Exists(int folderFd, const std::string& name) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Makes a new file named `prefix` and six random characters in the folder,
+// open for writing (mode 0600); the name is put into `name`. The
+// descriptor, or -1 with errno set.
+int MakeTemporary(int folderFd, const std::string& prefix, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < 6; ++i) name += kLetters[source() % (sizeof kLetters - 1)];
+    const int fd = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::string FolderReason(StoreFailure::Step step, const std::string& folder) {
+  return step == StoreFailure::Step::OtherOwner ? "its folder " + folder + " belongs to another user"
+                                                : "other users may write into its folder " + folder;
 }
 
 }  // namespace
@@ -118,6 +144,51 @@ std::string ResolveRegistryFolder() {
   return home + "/.config/quorvelle-registry";
 }
 
+namespace {
+
+// Whether the group `gid` is the user's own: the user is its one member,
+// by the primary group or by membership (the private group of a user
+// whose files are made group-writable, umask 002). Another member, or
+// none, makes it a group of others. Asked once a process for each group.
+bool IsPrivateGroup(gid_t gid) {
+  static std::mutex mutex;
+  static std::map<gid_t, bool> known;
+  std::lock_guard lock(mutex);
+  if (const auto it = known.find(gid); it != known.end()) return it->second;
+  bool alone = false;
+  const uid_t self = ::geteuid();
+  if (const group* gr = ::getgrgid(gid)) {
+    int members = 0;
+    bool others = false;
+    ::setpwent();
+    while (const passwd* pw = ::getpwent()) {
+      if (pw->pw_gid != gid) continue;
+      ++members;
+      others = others || pw->pw_uid != self;
+    }
+    ::endpwent();
+    const passwd* me = ::getpwuid(self);
+    for (char** member = gr->gr_mem; member && *member; ++member) {
+      ++members;
+      others = others || !me || std::strcmp(*member, me->pw_name) != 0;
+    }
+    alone = members > 0 && !others;
+  }
+  known[gid] = alone;
+  return alone;
+}
+
+}  // namespace
+
+StoreFailure::Step ForeignFolderStep(uint32_t ownerUid, uint32_t groupGid, uint32_t mode) {
+  // Whoever owns the folder, or may write into it, can put other files
+  // in the place of the user's: the settings would be theirs.
+  if (ownerUid != ::geteuid()) return StoreFailure::Step::OtherOwner;
+  if ((mode & S_IWOTH) != 0) return StoreFailure::Step::OpenToOthers;
+  if ((mode & S_IWGRP) != 0 && !IsPrivateGroup(groupGid)) return StoreFailure::Step::OpenToOthers;
+  return StoreFailure::Step::None;
+}
+
 const char* RootName(uint32_t rootIndex) {
   static constexpr const char* names[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",     "HKEY_LOCAL_MACHINE",
                                           "HKEY_USERS",        "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
@@ -126,14 +197,13 @@ const char* RootName(uint32_t rootIndex) {
 }
 
 RootFile::RootFile(uint32_t rootIndex)
-    : m_folder(ResolveRegistryFolder()), m_fileName(std::string(RootName(rootIndex)) + ".reg"),
-      m_path(m_folder + "/" + m_fileName), m_tree(std::make_unique<Key>()) {
-  if (!MakeFolders(m_folder)) {
-    Refuse(ERROR_CANTOPEN, StoreFailure::Step::MakeFolder, errno, "its folder cannot be made");
-    return;
-  }
-  std::string lockPath = m_folder + "/" + RootName(rootIndex) + ".lock";
-  m_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    : m_folder(ResolveRegistryFolder()),
+      m_fileName(std::string(RootName(rootIndex)) + ".reg"),
+      m_path(m_folder + "/" + m_fileName),
+      m_tree(std::make_unique<Key>()) {
+  if (!OpenFolder()) return;
+  const std::string lockName = std::string(RootName(rootIndex)) + ".lock";
+  m_lockFd = ::openat(m_folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (m_lockFd < 0) {
     Refuse(ERROR_CANTOPEN, StoreFailure::Step::OpenLock, errno, "its lock file cannot be opened");
     return;
@@ -149,9 +219,30 @@ RootFile::RootFile(uint32_t rootIndex)
   Load();
 }
 
+bool RootFile::OpenFolder() {
+  if (!MakeFolders(m_folder)) {
+    Refuse(ERROR_CANTOPEN, StoreFailure::Step::MakeFolder, errno, "its folder cannot be made");
+    return false;
+  }
+  // Opened once (a link followed), examined, and used by its descriptor
+  // from here on.
+  m_folderFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st {};
+  if (m_folderFd < 0 || ::fstat(m_folderFd, &st) != 0) {
+    Refuse(ERROR_CANTOPEN, StoreFailure::Step::MakeFolder, errno, "its folder cannot be made");
+    return false;
+  }
+  const StoreFailure::Step step = ForeignFolderStep(st.st_uid, st.st_gid, st.st_mode);
+  if (step != StoreFailure::Step::None) {
+    Refuse(ERROR_CANTOPEN, step, 0, FolderReason(step, m_folder));
+    return false;
+  }
+  return true;
+}
+
 void RootFile::Refuse(int32_t status, StoreFailure::Step step, int error, const std::string& what) {
   m_status = status;
-  m_why = what + " (" + Reason(error) + ")";
+  m_why = error != 0 ? what + " (" + Reason(error) + ")" : what;
   m_failure = StoreFailure{step, error};
   StoreProblem problem{StoreProblem::Kind::Unusable, m_path, "", m_why};
   problem.failure = m_failure;
@@ -166,6 +257,7 @@ void RootFile::FailedWriting(int error) {
 RootFile::~RootFile() {
   // Closing the descriptor releases the lock.
   if (m_lockFd >= 0) ::close(m_lockFd);
+  if (m_folderFd >= 0) ::close(m_folderFd);
 }
 
 void RootFile::Load() {
@@ -173,7 +265,7 @@ void RootFile::Load() {
   // that was killed left behind.
   RemoveStaleTemporaries();
   std::string text;
-  if (int error = ReadAll(m_path, text); error != 0) {
+  if (int error = ReadAll(m_folderFd, m_fileName, text); error != 0) {
     if (error != ENOENT) Refuse(ERROR_CANTREAD, StoreFailure::Step::Read, error, "reading it failed");
     return;
   }
@@ -183,22 +275,29 @@ void RootFile::Load() {
 }
 
 void RootFile::RemoveStaleTemporaries() const {
-  DIR* dir = ::opendir(m_folder.c_str());
-  if (!dir) return;
+  // The listing gets a descriptor of its own (closedir closes it).
+  const int listed = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
   std::string prefix = m_fileName + ".tmp-";
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.emplace_back(entry->d_name);
   }
   ::closedir(dir);
-  for (const auto& name : stale) ::unlink((m_folder + "/" + name).c_str());
+  for (const auto& name : stale) ::unlinkat(m_folderFd, name.c_str(), 0);
 }
 
 void RootFile::PutAside(const std::string& damage, int line) {
   const bool kept = m_tree && (!m_tree->values.empty() || !m_tree->subkeys.empty());
-  std::string aside = m_path + ".broken-" + Timestamp();
-  for (int n = 2; Exists(aside); ++n) aside = m_path + ".broken-" + Timestamp() + "-" + std::to_string(n);
-  if (::rename(m_path.c_str(), aside.c_str()) != 0) {
+  std::string aside = m_fileName + ".broken-" + Timestamp();
+  for (int n = 2; Exists(m_folderFd, aside); ++n)
+    aside = m_fileName + ".broken-" + Timestamp() + "-" + std::to_string(n);
+  if (::renameat(m_folderFd, m_fileName.c_str(), m_folderFd, aside.c_str()) != 0) {
     // Not moved: what was read is used, but nothing is written over the
     // only copy of the rest.
     m_readOnly = true;
@@ -213,7 +312,7 @@ void RootFile::PutAside(const std::string& damage, int line) {
     RecordProblemOnce(std::move(problem));
     return;
   }
-  StoreProblem problem{StoreProblem::Kind::Damaged, m_path, aside, damage};
+  StoreProblem problem{StoreProblem::Kind::Damaged, m_path, m_folder + "/" + aside, damage};
   problem.line = line;
   problem.kept = kept;
   RecordProblemOnce(std::move(problem));
@@ -231,10 +330,8 @@ int32_t RootFile::Save() {
   if (m_status != ERROR_SUCCESS) return m_status;
   if (m_readOnly) return ERROR_CANTWRITE;
   std::string text = Serialize(*m_tree);
-  std::string pattern = m_path + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+  std::string name;
+  Fd fd(MakeTemporary(m_folderFd, m_fileName + ".tmp-", name));
   if (fd.Get() < 0) {
     FailedWriting(errno);
     return ERROR_CANTWRITE;
@@ -242,15 +339,14 @@ int32_t RootFile::Save() {
   int error = 0;
   if (!WriteAll(fd.Get(), text) || ::fsync(fd.Get()) != 0) error = errno;
   if (!fd.Close() && error == 0) error = errno;
-  if (error == 0 && ::rename(name.data(), m_path.c_str()) != 0) error = errno;
+  if (error == 0 && ::renameat(m_folderFd, name.c_str(), m_folderFd, m_fileName.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(name.data());
+    ::unlinkat(m_folderFd, name.c_str(), 0);
     FailedWriting(error);
     return ERROR_CANTWRITE;
   }
   // Make the rename itself durable.
-  Fd dir(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+  ::fsync(m_folderFd);
   return ERROR_SUCCESS;
 }
 

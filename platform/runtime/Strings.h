@@ -56,4 +56,9 @@ uint8_t Asc(std::string_view utf8);            // ANSI code of the first charact
 std::string Chr(uint8_t code);                 // character of an ANSI code, as UTF-8
 std::string ChrW(char32_t codePoint);          // character of a Unicode code point, as UTF-8
 
+// The length of the valid UTF-8 sequence at `at` (no overlong forms, no
+// surrogates, nothing past U+10FFFF); 0 for a stray byte, which is no
+// character.
+size_t Utf8Length(std::string_view bytes, size_t at);
+
 }  // namespace rt

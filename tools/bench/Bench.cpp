@@ -3,6 +3,8 @@
 // running the same batches, and creating against dropping one Memo
 // database through the DBList triggers. Prints the median of a few rounds
 // of each and the ratio of each pair.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "PsqlScript.h"
@@ -24,12 +25,13 @@
 #include "core/SqlScriptRunner.h"
 #include "forms/Responder.h"
 #include "runtime/Error.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace {
 
 constexpr int kRounds = 5;
-const std::vector<std::string> kProvisioningScripts = {"scriptMakeHauptDB", "scriptUSSettings",
-                                                       "scriptInsertTrigger", "scriptDeleteTrigger"};
+const std::vector<std::string> kProvisioningScripts = {"scriptMakeHauptDB", "scriptUSSettings", "scriptInsertTrigger",
+                                                       "scriptDeleteTrigger"};
 
 using bench::Median;
 using bench::Milliseconds;
@@ -69,9 +71,9 @@ std::string PsqlProgram() {
 
 // One psql process over TCP with the same login, reading the batches.
 void ProvisionWithPsql(const std::string& inputFile) {
-  const std::string command = "PGOPTIONS='-c client_min_messages=warning' '" + PsqlProgram() + "' -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
-                              std::getenv("QV_PG_PORT") + " -U '" + ado::TestServer::User() +
-                              "' -d postgres -f '" + inputFile + "' >/dev/null";
+  const std::string command = "PGOPTIONS='-c client_min_messages=warning' '" + PsqlProgram() +
+                              "' -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::getenv("QV_PG_PORT") + " -U '" +
+                              ado::TestServer::User() + "' -d postgres -f '" + inputFile + "' >/dev/null";
   if (std::system(command.c_str()) != 0) Fail("psql failed: " + command);
 }
 
@@ -97,8 +99,8 @@ int main() {
   });
 
   try {
-    const std::filesystem::path inputFile =
-        std::filesystem::temp_directory_path() / ("qvbench-" + std::to_string(::getpid()) + ".sql");
+    const rt::TemporaryFolder folder("qvbench-");
+    const std::filesystem::path inputFile = folder.Folder() / "provision.sql";
     std::ofstream(inputFile) << qvbench::PsqlInput(kProvisioningScripts);
 
     std::vector<double> runner, psql, create, drop;
@@ -110,7 +112,6 @@ int main() {
       runner.push_back(Milliseconds(ProvisionWithRunner));
       ExpectProvisioned();
     }
-    std::filesystem::remove(inputFile);
 
     ado::Connection cn;
     ado::TestServer::OpenWithPassword(cn, "QVault");
@@ -118,10 +119,13 @@ int main() {
       std::string id;
       create.push_back(Milliseconds([&] {
         id = cn.Execute("INSERT INTO DBList (Bez) VALUES (?) RETURNING ID", {rt::Variant("Bench")})
-                 .Fields(0).Value().ToString();
+                 .Fields(0)
+                 .Value()
+                 .ToString();
       }));
       drop.push_back(Milliseconds([&] {
-        cn.Execute("DELETE FROM DBList WHERE ID = ?", {rt::Variant(static_cast<int32_t>(std::stol(id)))}, nullptr, ado::adExecuteNoRecords);
+        cn.Execute("DELETE FROM DBList WHERE ID = ?", {rt::Variant(static_cast<int32_t>(std::stol(id)))}, nullptr,
+                   ado::adExecuteNoRecords);
       }));
     }
     cn.Close();

@@ -8,6 +8,8 @@
 // Exit code 0 when the value was written, 1 otherwise.
 #include <cstdio>
 
+#include "runtime/Strings.h"
+#include "services/SettingsProblems.h"
 #include "services/cRegSettings.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   settings.DefaultPath(argv[1]);
   if (!settings.SetSetting("", argv[2], rt::Variant(argv[3]))) {
     std::fprintf(stderr, "qvsetting: cannot write %s in HKEY_CURRENT_USER\\%s\n", argv[2], argv[1]);
+    // Why, as the programs tell it (a settings folder of another user, ...).
+    const std::string why = kvctl2::TakeSettingsNotice(true).text;
+    if (!why.empty()) std::fprintf(stderr, "%s\n", rt::Replace(why, "\r", "\n").c_str());
     return 1;
   }
   return 0;

@@ -2,36 +2,16 @@
 // afterwards, and small file helpers.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-class TestFolder {
+#include "runtime/testing/TemporaryFolder.h"
+
+class TestFolder : public rt::TemporaryFolder {
  public:
-  TestFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvverscout-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
-    m_path = name.data();
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  // The folder, or a path below it.
-  std::string Path(const std::string& below = "") const { return below.empty() ? m_path : m_path + "/" + below; }
-
- private:
-  std::string m_path;
+  TestFolder() : rt::TemporaryFolder("qvverscout-") {}
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

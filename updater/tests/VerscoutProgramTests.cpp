@@ -15,6 +15,7 @@
 #include "VerscoutFixture.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/OtherUser.h"
 #include "services/cRegSettings.h"
 #include "shell/InstanceLock.h"
 
@@ -169,6 +170,26 @@ TEST_F(VerscoutRunTest, TheWindowModesWithoutADisplaySayWhyAndEnd) {
     EXPECT_TRUE(next.Held());
   }
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u);
+}
+
+// Settings in a folder that another user owns (or, run as another than
+// root, that everyone may write into) end a silent run at once with
+// status 1, the folder named on the error output; nothing is fetched.
+TEST_F(VerscoutRunTest, ASettingsFolderOfAnotherUserEndsTheRunWithStatusOne) {
+  const rt::OtherUser other;
+  const std::string folder = registry.Path().string();
+  if (other.Available()) {
+    other.GiveTo(folder);
+  } else {
+    std::filesystem::permissions(folder, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+  }
+  EXPECT_EQ(Run("UpdSilent"), 1);
+  const std::string told = ReadFile(ErrorOutputFile());
+  const std::string start = "Verscout: Fehler bei Auto-Update!: Der Einstellungsordner " + folder +
+                            (other.Available() ? " gehört einem anderen Benutzer." : " kann von anderen Benutzern");
+  EXPECT_EQ(told.rfind(start, 0), 0u) << told;
+  EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(OwnTemp("")));
 }
 
 // A second silent run while another assistant runs: it says so on the

@@ -9,6 +9,7 @@
 #include "VerscoutFixture.h"
 #include "mMain.h"
 #include "runtime/SystemReason.h"
+#include "runtime/testing/OtherUser.h"
 #include "services/cRegSettings.h"
 #include "shell/InstanceLock.h"
 
@@ -197,6 +198,43 @@ TEST_F(mMainTest, ASettingsFileThatCannotBeReadIsToldBeforeTheMissingUpdateFolde
   EXPECT_EQ(messages[1],
             "Mistake during automatic update! | The web update can't be performed because the settings cannot be "
             "read.");
+}
+
+// A settings folder that others can change (the update folder kept there)
+// ends the run before anything of it is touched, with the folder named, in
+// the assistant's language: one that everyone may write into, and one of
+// another user (played when the tests run as root).
+TEST_F(mMainTest, ASettingsFolderThatIsNotTheUsersOwnEndsTheRunWithTheFolderNamed) {
+  SetUpdateDir(kAdminKey, UpdateDir());
+  const rt::OtherUser other;
+  const std::string folder = registry.Path().string();
+  struct Case {
+    bool otherOwner;
+    bool english;
+    std::string told;
+  };
+  for (const Case& c :
+       {Case{false, false,
+             "Fehler bei Auto-Update! | Der Einstellungsordner\r" + folder +
+                 "\rkann von anderen Benutzern beschrieben werden."},
+        Case{true, true,
+             "Mistake during automatic update! | The settings folder\r" + folder + "\rbelongs to another user."}}) {
+    SCOPED_TRACE(c.told);
+    if (c.otherOwner && !other.Available()) continue;
+    if (c.english) UseEnglish();
+    if (c.otherOwner) {
+      other.GiveTo(folder);
+    } else {
+      std::filesystem::permissions(folder, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    }
+    ResetGlobals();
+    messages.clear();
+    EXPECT_FALSE(Main("UpdPro"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(c.told, 0), 0u) << messages[0];
+    EXPECT_FALSE(std::filesystem::exists(OwnTemp("")));
+    EXPECT_EQ(UpdateFolder, "");
+  }
 }
 
 TEST_F(mMainTest, ExitHandsOverOnlyAfterADownloadInClientMode) {

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,25 +16,16 @@
 #include "core/LoginStatus.h"
 #include "core/SessionState.h"
 #include "forms/Responder.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace qvadmin::test {
 
-// Points the registry at a fresh folder of this test process, removed when
+// Points the registry at a folder of this test process alone, removed when
 // the process ends.
 inline void UsePrivateRegistry() {
-  struct Folder {
-    std::filesystem::path path;
-    Folder() : path(std::filesystem::temp_directory_path() / ("qvcore-reg-" + std::to_string(::getpid()))) {
-      std::filesystem::remove_all(path);
-      std::filesystem::create_directories(path);
-      ::setenv("QV_REGISTRY_DIR", path.c_str(), 1);
-    }
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const Folder folder;
+  static const rt::TemporaryFolder folder("qvcore-reg-");
+  static const bool pointed = ::setenv("QV_REGISTRY_DIR", folder.Path().c_str(), 1) == 0;
+  (void)pointed;
 }
 
 // Records every message box and answers it with OK (or `answer`), and every

@@ -13,6 +13,7 @@
 #include "core/WinAccounts.h"
 #include "forms/App.h"
 #include "runtime/DataFolder.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace qvadmin {
 namespace {
@@ -189,15 +190,11 @@ bool MasterDatabaseOnServer() {
 // object lives.
 class ScriptFolder {
  public:
-  ScriptFolder() : m_path(std::filesystem::temp_directory_path() / ("qvcore-sql-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(m_path);
+  ScriptFolder() : m_path(m_folder.Folder() / "sql") {
     std::filesystem::copy(rt::DataFile("sql"), m_path, std::filesystem::copy_options::recursive);
     SetCarriedScriptFolder(m_path.string());
   }
-  ~ScriptFolder() {
-    SetCarriedScriptFolder("");
-    std::filesystem::remove_all(m_path);
-  }
+  ~ScriptFolder() { SetCarriedScriptFolder(""); }
   // Puts `statement` into `script` before its text `before`.
   void Break(const std::string& script, const std::string& before, const std::string& statement) {
     const auto file = m_path / (script + ".sql");
@@ -212,6 +209,7 @@ class ScriptFolder {
   }
 
  private:
+  const rt::TemporaryFolder m_folder{"qvcore-sql-"};
   std::filesystem::path m_path;
 };
 
@@ -256,7 +254,7 @@ TEST_F(MasterDatabaseTest, IncompleteMasterDatabaseIsReportedNotUsed) {
     const char* what;
     const char* damage;  // on a provisioned QVault; "" for an empty database
     bool complete;
-    const char* lacks;   // what the message names
+    const char* lacks;  // what the message names
   } cases[] = {
       {"empty database", "", false, "It lacks: Konfig, Benutzer, Gruppen, Benutzer_Gruppen, DBList, DBList_Gruppen."},
       {"no configuration row", "DELETE FROM Konfig", false, "the configuration row of Konfig"},
@@ -352,8 +350,8 @@ TEST_F(MasterDatabaseTest, CurrentUserRecordIsFoundOrMadeFromTheDefaultUser) {
   }
   const std::string me = CurrentWinUser();
   // Make the default user's settings and memberships recognisable.
-  cnMain->Execute("INSERT INTO Gruppen (ID, Bez) VALUES ('{00000002-0000-0000-0000-000000000000}', 'Second')",
-                  nullptr, ado::adExecuteNoRecords);
+  cnMain->Execute("INSERT INTO Gruppen (ID, Bez) VALUES ('{00000002-0000-0000-0000-000000000000}', 'Second')", nullptr,
+                  ado::adExecuteNoRecords);
   cnMain->Execute(
       "INSERT INTO Benutzer_Gruppen (UserID, GrpID) VALUES ('{00000001-0000-0000-0000-000000000000}', "
       "'{00000002-0000-0000-0000-000000000000}')",

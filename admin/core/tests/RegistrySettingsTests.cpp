@@ -10,6 +10,7 @@
 #include "core/RegistrySettings.h"
 #include "forms/Form.h"
 #include "gdi/Twips.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/System.h"
 #include "win/Metrics.h"
 
@@ -38,7 +39,7 @@ TEST_F(RegistrySettingsTest, LoadSettingsFixesTheKeyAndWritesNetUsrOnce) {
   EXPECT_EQ(ReadRegValue("NetUsr"), netUsr);
   EXPECT_FALSE(TempDir.empty());
   EXPECT_EQ(DateTimeFormat, "ddddd hh:nn");  // the C locale writes a 24-hour time
-  EXPECT_FALSE(SqlServer.empty());  // the computer name
+  EXPECT_FALSE(SqlServer.empty());           // the computer name
 }
 
 // A registry that can't be written stops nothing: start-up still has its
@@ -61,12 +62,10 @@ TEST_F(RegistrySettingsTest, LoadSettingsGoesOnWhenTheRegistryCannotBeWritten) {
 // The user's locale (here en_US, compiled for the test, whose clock has 12
 // hours) gives the display format its AM/PM; the C locale none.
 TEST_F(RegistrySettingsTest, ATwelveHourLocaleGivesTheFormatItsAmPm) {
-  const std::filesystem::path locales =
-      std::filesystem::temp_directory_path() / ("qvcore-locales-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(locales);
+  const rt::TemporaryFolder localesFolder("qvcore-locales-");
+  const std::filesystem::path locales = localesFolder.Folder();
   const std::string make = "localedef -i en_US -f UTF-8 '" + (locales / "en_US.UTF-8").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) {
-    std::filesystem::remove_all(locales);
     FAIL() << "localedef and the locale sources (package locales) are needed";
   }
   const char* saved = std::getenv("LC_ALL");
@@ -88,7 +87,6 @@ TEST_F(RegistrySettingsTest, ATwelveHourLocaleGivesTheFormatItsAmPm) {
     ::unsetenv("LC_ALL");
   }
   ::unsetenv("LOCPATH");
-  std::filesystem::remove_all(locales);
 }
 
 TEST_F(RegistrySettingsTest, ReadAndWriteValues) {

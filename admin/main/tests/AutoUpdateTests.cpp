@@ -12,6 +12,7 @@
 
 #include "forms/App.h"
 #include "main/tests/SessionTest.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace qvadmin {
 namespace {
@@ -23,8 +24,7 @@ class AutoUpdate : public test::SessionTest {
   void SetUp() override {
     test::SessionTest::SetUp();
     if (IsSkipped()) return;
-    root = fs::temp_directory_path() / ("qvupdate-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = rootFolder.Folder();
     fs::create_directories(root / "program");
     fs::create_directories(root / "updates");
     savedPath = forms::App().Path;
@@ -33,7 +33,6 @@ class AutoUpdate : public test::SessionTest {
   }
   void TearDown() override {
     forms::App().Path = savedPath;
-    fs::remove_all(root);
     test::SessionTest::TearDown();
   }
   void SetUpdateFolder(const std::string& folder) {
@@ -65,6 +64,7 @@ class AutoUpdate : public test::SessionTest {
     return text;
   }
 
+  const rt::TemporaryFolder rootFolder{"qvupdate-"};
   fs::path root;
   std::string savedPath;
 };

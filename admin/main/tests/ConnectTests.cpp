@@ -1,7 +1,6 @@
 // The main window's connect at start and by its commands, and the start
 // page's check of the master database's build.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -12,13 +11,14 @@
 #include "core/DockedViews.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/docking/DockStudio.h"
-#include "main/frmKonfig.h"
 #include "forms/lists/ReportControl.h"
 #include "forms/tests/PlayUser.h"
-#include "users/frmDBPflege.h"
-#include "users/frmUser.h"
+#include "main/frmKonfig.h"
 #include "main/tests/MainTestAccess.h"
 #include "main/tests/SessionTest.h"
+#include "runtime/testing/TemporaryFolder.h"
+#include "users/frmDBPflege.h"
+#include "users/frmUser.h"
 #include "win/MessageQueue.h"
 
 namespace qvadmin {
@@ -71,8 +71,8 @@ class Connect : public test::SessionTest {
 TEST_F(Connect, AutoLoginConnectsWithoutTheDialog) {
   QV_REQUIRE_SERVER();
   // An archive folder that exists becomes the session's archive path.
-  const std::string archive = std::filesystem::temp_directory_path() / "qvconnect-archive/";
-  std::filesystem::create_directories(archive);
+  const rt::TemporaryFolder archiveFolder("qvconnect-archive-");
+  const std::string archive = archiveFolder.Path() + "/";
   Exec(db(), "UPDATE Konfig SET ArchLocPath = '" + archive + "'");
   struct Case {
     const char* what;
@@ -95,7 +95,6 @@ TEST_F(Connect, AutoLoginConnectsWithoutTheDialog) {
     EXPECT_TRUE(dock->Tool("AutoUpdate")->Enabled());
     EXPECT_EQ(ArchivePath, archive);
   }
-  std::filesystem::remove_all(archive);
 }
 
 TEST_F(Connect, WithoutAutoLoginAndForTheConnectCommandTheDialogShows) {
@@ -209,8 +208,8 @@ TEST_F(Connect, ViewsFirstOpenedAfterAFailedLoginOrADisconnectOfferTheirCommands
     c.before();
     ASSERT_FALSE(Connected());
     msg->calls.clear();
-    LoginWith(test::PasswordLogin(), c.fromConnect ? std::function<void()>([this] { Click("DBConnect"); })
-                                                   : std::function<void()>());
+    LoginWith(test::PasswordLogin(),
+              c.fromConnect ? std::function<void()>([this] { Click("DBConnect"); }) : std::function<void()>());
     ASSERT_TRUE(Connected());
     const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();
     ShowDockedForm(konfig);
@@ -269,10 +268,10 @@ TEST_F(Connect, WithoutAConnectionNothingClickedOffersACommand) {
 // and the session ends, so that the administrator logs in again.
 TEST_F(Connect, RightsRevokedMeanwhileAreToldPlainly) {
   QV_REQUIRE_SERVER();
-  test::ScopedRole role(db(), "qvconnect_revoked_" + std::to_string(::getpid()),
-                        {"GRANT USAGE ON SCHEMA dbo TO @",
-                         "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dbo TO @",
-                         "GRANT USAGE ON ALL SEQUENCES IN SCHEMA dbo TO @"});
+  test::ScopedRole role(
+      db(), "qvconnect_revoked_" + std::to_string(::getpid()),
+      {"GRANT USAGE ON SCHEMA dbo TO @", "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dbo TO @",
+       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA dbo TO @"});
   LoginWith(role.Login());
   ASSERT_TRUE(Connected());
   const std::shared_ptr<frmKonfig> konfig = frmKonfig::Default();

@@ -6,22 +6,28 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "core/DockedViews.h"
 #include "core/FormSettings.h"
+#include "core/ShowMsgEx.h"
+#include "core/TextHelpers.h"
 #include "display/KVXFrame.h"
 #include "forms/Label.h"
 #include "forms/containers/TabControl.h"
 #include "forms/dialogs/DialogAnswers.h"
 #include "forms/lists/ReportControl.h"
 #include "forms/lists/TreeView.h"
+#include "forms/testing/ShownText.h"
 #include "main/frmKonfig.h"
-#include "users/LoadedRecord.h"
 #include "main/tests/Renders.h"
 #include "main/tests/SessionTest.h"
-#include "core/TextHelpers.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/OtherUser.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/System.h"
+#include "users/LoadedRecord.h"
 
 namespace qvadmin {
 
@@ -45,9 +51,7 @@ class Konfig : public test::SessionTest {
   void SetUp() override {
     test::SessionTest::SetUp();
     if (IsSkipped()) return;
-    root = fs::temp_directory_path() / ("qvkonfig-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = rootFolder.Folder();
     const test::LoginInput login = test::PasswordLogin();
     LoginWith(login);
     ASSERT_FALSE(CurrentUserID.empty());
@@ -66,10 +70,6 @@ class Konfig : public test::SessionTest {
     view = frmKonfig::Default();
     ShowDockedForm(view);
   }
-  void TearDown() override {
-    fs::remove_all(root);
-    test::SessionTest::TearDown();
-  }
   std::string Folder(const std::string& name) {
     fs::create_directories(root / name);
     return (root / name).string();
@@ -81,6 +81,7 @@ class Konfig : public test::SessionTest {
   forms::FlatEdit& Box(const char* name, int16_t index = -1) { return *view->Get<forms::FlatEdit>(name, index); }
   int32_t Page() { return view->Get<forms::TabControl>("tabTab")->SelectedItem() + 1; }
 
+  const rt::TemporaryFolder rootFolder{"qvkonfig-"};
   fs::path root;
   std::shared_ptr<frmKonfig> view;
 };
@@ -97,12 +98,12 @@ TEST_F(Konfig, ShowsTheRowAndSavesTheEntries) {
 
   const std::string archive = Folder("archive");
   const std::string updates = Folder("updates");
-  const std::string user = test::UserWhoseTriple(SqlServer, "Pa|ss'; --", false);
+  const std::string user = test::UserWhoseTriple(SqlServer, "Pa ss'; --", false);
   view->Get<forms::CheckBox>("chkAutoReg")->SetValue(0);
   view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
   Box("txtUID").SetText(user);
-  Box("txtPWD").SetText("Pa|ss'; --");
-  Box("txtPWDWdh").SetText("Pa|ss'; --");
+  Box("txtPWD").SetText("Pa ss'; --");
+  Box("txtPWDWdh").SetText("Pa ss'; --");
   Box("txtArchPath", 0).SetText(archive);
   Box("txtArchPath", 1).SetText("\\\\fileserver\\archive");
   Box("txtUpdPath", 0).SetText(updates);
@@ -115,7 +116,7 @@ TEST_F(Konfig, ShowsTheRowAndSavesTheEntries) {
   EXPECT_EQ(Row("UpdLocPath"), updates + "/");
   EXPECT_EQ(Row("UpdNetPath"), "\\\\fileserver\\updates\\");
   // The server of the access data is the one connected to, not an entry.
-  EXPECT_EQ(AccessTriple(), SqlServer + "|" + user + "|Pa|ss'; --");
+  EXPECT_EQ(AccessTriple(), SqlServer + "|" + user + "|Pa ss'; --");
   EXPECT_EQ(ArchivePath, archive + "/");
   EXPECT_TRUE(fs::is_directory(root / "updates/res"));
 
@@ -123,7 +124,8 @@ TEST_F(Konfig, ShowsTheRowAndSavesTheEntries) {
   view->Aktualisieren();
   EXPECT_TRUE(view->Get<forms::OptionButton>("optAuth", 1)->Value());
   EXPECT_EQ(Box("txtUID").Text(), user);
-  EXPECT_EQ(Box("txtPWDWdh").Text(), "Pa");  // the password with "|" is cut by the triple's separator
+  EXPECT_EQ(Box("txtPWD").Text(), "Pa ss'; --");
+  EXPECT_EQ(Box("txtPWDWdh").Text(), "Pa ss'; --");
   view->Get<forms::OptionButton>("optAuth", 0)->SetValue(true);
   view->Speichern();
   EXPECT_EQ(AccessTriple(), SqlServer + "||");
@@ -214,9 +216,31 @@ TEST_F(Konfig, WrongEntriesShowTheirPageAndWriteNothing) {
          Box("txtPWDWdh").SetText("łódź");
        },
        3, "The access data of the clients contains characters that can't be stored: \"ł\" \"ź\"."},
+      // The access data join server, user name and password with "|".
+      {[&] {
+         view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
+         Box("txtUID").SetText("us|er");
+         Box("txtPWD").SetText("a|b'c");
+         Box("txtPWDWdh").SetText("a|b'c");
+       },
+       3, "The configuration was not saved.\r\rThe user name of the clients' access contains \"|\"."},
+      {[&] {
+         view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
+         Box("txtUID").SetText("qvclient");
+         Box("txtPWD").SetText("a|b'c");
+         Box("txtPWDWdh").SetText("a|b'c");
+       },
+       3, "The configuration was not saved.\r\rThe password of the clients' access contains \"|\"."},
+      {[&] {
+         view->Get<forms::OptionButton>("optAuth", 0)->SetValue(true);
+         SqlServer = "DB|HOST,5432";
+       },
+       3, "The configuration was not saved.\r\rThe server name of the clients' access contains \"|\"."},
   };
+  const std::string session = SqlServer;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    SqlServer = session;
     view->Aktualisieren();
     Access::SelectNode(*view, 2);
     msg->calls.clear();
@@ -226,6 +250,7 @@ TEST_F(Konfig, WrongEntriesShowTheirPageAndWriteNothing) {
     EXPECT_EQ(msg->calls[0][0].ToString().rfind(c.text, 0), 0u) << "[" << msg->calls[0][0].ToString() << "]";
     EXPECT_EQ(Page(), c.page);
   }
+  SqlServer = session;
   EXPECT_EQ(Row("WinAuth") + Row("ArchLocPath") + Row("UpdLocPath"), before);
   // Mismatching passwords pass under Windows authentication.
   view->Aktualisieren();
@@ -389,9 +414,148 @@ TEST_F(Konfig, OldArchiveFoldersAreListedAndRemoved) {
   EXPECT_FALSE(view->Control("rctWaise")->Visible());
 }
 
+// The list belongs to the archive folder where it was found: a changed
+// archive path empties it, whichever way it changes (saved, another
+// session, the view read again), and a removal asked for then removes
+// nothing; only the old folders listed are removed, only there.
+TEST_F(Konfig, TheRemovalActsOnlyOnTheFoldersTheListShowsWhereTheyWereFound) {
+  QV_REQUIRE_SERVER();
+  auto list = view->Get<forms::ReportControl>("rctWaise");
+  auto listShown = [&] { return view->Control("rctWaise")->Visible() && list->RecordCount() > 0; };
+  auto documentsIn = [&](const std::string& archive) { return fs::exists(root / archive / "99998/document.pdf"); };
+  for (const char* archive : {"first", "second"}) {
+    Folder(std::string(archive) + "/99998");
+    std::ofstream(root / archive / "99998/document.pdf") << archive;
+  }
+  const std::string first = (root / "first").string();
+  const std::string second = (root / "second").string();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"another path saved",
+       [&] {
+         Box("txtArchPath", 0).SetText(second);
+         view->Speichern();
+       }},
+      {"another session's archive", [&] { ArchivePath = second + "/"; }},
+      {"the view read again", [&] { view->Aktualisieren(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Box("txtArchPath", 0).SetText(first);
+    view->Speichern();
+    ASSERT_EQ(ArchivePath, first + "/");
+    Access::CheckArchiveFolders(*view);
+    ASSERT_TRUE(listShown());
+    // A save that keeps the path keeps the list.
+    view->Get<forms::CheckBox>("chkAutoReg")->SetValue(0);
+    view->Speichern();
+    EXPECT_TRUE(listShown());
+    c.change();
+    // The button of the list (still there when another session changed the
+    // path): nothing is removed, and the list goes.
+    msg->calls.clear();
+    msg->answer = forms::vbYes;
+    Access::RemoveOldArchiveFolders(*view);
+    EXPECT_EQ(list->RecordCount(), 0);
+    EXPECT_FALSE(view->Control("rctWaise")->Visible());
+    EXPECT_TRUE(view->Control("hovCheckWaiseOrdner")->Visible());
+    for (const auto& call : msg->calls) {
+      EXPECT_EQ(call[0].ToString().rfind("The archive path has changed", 0), 0u) << call[0].ToString();
+    }
+    EXPECT_TRUE(documentsIn("first"));
+    EXPECT_TRUE(documentsIn("second"));
+  }
+  // Checked in the second folder, removed there only; the question names it.
+  ArchivePath = second + "/";
+  Access::CheckArchiveFolders(*view);
+  msg->calls.clear();
+  Access::RemoveOldArchiveFolders(*view);
+  ASSERT_FALSE(msg->calls.empty());
+  EXPECT_NE(msg->calls[0][0].ToString().find("\r" + second + "/\r"), std::string::npos) << msg->calls[0][0].ToString();
+  EXPECT_FALSE(fs::exists(root / "second/99998"));
+  EXPECT_TRUE(documentsIn("first"));
+}
+
+// The archive is a group folder (setgid, 2775) in which a third user of
+// the group (played by "nobody" when the tests run as root) changes
+// folders after the check: each folder is checked again when it is
+// removed, and links are never followed.
+TEST_F(Konfig, EachOldFolderIsCheckedAgainWhenItIsRemoved) {
+  QV_REQUIRE_SERVER();
+  const rt::OtherUser other;
+  const std::string archive = (root / "archive").string();
+  if (other.Available()) {
+    fs::permissions(root, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    other.MakeGroupFolder(archive);
+  } else {
+    Folder("archive");
+  }
+  // The administrator's private documents, out of the archive.
+  Folder("private");
+  std::ofstream(root / "private/secret.pdf") << "private";
+  // Planted by the third user where there is one, else by the test itself.
+  auto asThirdUser = [&](const std::function<void()>& change) {
+    auto run = [&] {
+      try {
+        change();
+        return 0;
+      } catch (const std::exception&) {
+        return 1;
+      }
+    };
+    ASSERT_EQ(other.Available() ? other.Run(run) : run(), 0);
+  };
+  for (const char* name : {"99991", "99992", "99994", "99995"}) {
+    Folder(std::string("archive/") + name);
+    std::ofstream(root / "archive" / name / "document.pdf") << name;
+  }
+  // A folder of the third user with a link to the private documents.
+  asThirdUser([&] {
+    fs::create_directory(root / "archive/99993");
+    fs::create_directory_symlink(root / "private", root / "archive/99993/more");
+  });
+  Box("txtArchPath", 0).SetText(archive);
+  view->Speichern();
+  Access::CheckArchiveFolders(*view);
+  ASSERT_EQ(view->Get<forms::ReportControl>("rctWaise")->RecordCount(), 5);
+
+  asThirdUser([&] {
+    // Made a link to the private documents.
+    fs::rename(root / "archive/99991", root / "archive/aside1");
+    fs::create_directory_symlink(root / "private", root / "archive/99991");
+    // Replaced by another folder of the name.
+    fs::rename(root / "archive/99992", root / "archive/aside2");
+    fs::create_directory(root / "archive/99992");
+    std::ofstream(root / "archive/99992/theirs.pdf") << "theirs";
+  });
+  // A database made meanwhile keeps its folder.
+  Exec(db(), "INSERT INTO DBList (ID, Bez) OVERRIDING SYSTEM VALUE VALUES (99994, 'Made meanwhile')");
+
+  msg->calls.clear();
+  msg->answer = forms::vbYes;
+  Access::RemoveOldArchiveFolders(*view);
+  EXPECT_TRUE(fs::exists(root / "private/secret.pdf"));
+  EXPECT_TRUE(fs::is_symlink(root / "archive/99991"));
+  EXPECT_TRUE(fs::exists(root / "archive/aside1/document.pdf"));
+  EXPECT_TRUE(fs::exists(root / "archive/99992/theirs.pdf"));
+  EXPECT_TRUE(fs::exists(root / "archive/aside2/document.pdf"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "archive/99993")));
+  EXPECT_TRUE(fs::exists(root / "archive/99994/document.pdf"));
+  EXPECT_FALSE(fs::exists(root / "archive/99995"));
+  ASSERT_EQ(Titles(), std::string(kDeleteConfirmationTitle) + ";Orphaned archive folders;");
+  EXPECT_NE(msg->calls[1][0].ToString().find("left as they are"), std::string::npos);
+  EXPECT_NE(msg->calls[1][0].ToString().find("\r    99991\r    99992\r"), std::string::npos)
+      << msg->calls[1][0].ToString();
+}
+
+// The page shows the access data as typed: an "&" in the password is no
+// access-key mark, or the administrator would hand out a wrong password.
 TEST_F(Konfig, TheClientConfigurationFileHoldsTheStoredAccessData) {
   QV_REQUIRE_SERVER();
-  const std::string password = "secret";
+  const std::string password = "Kl4ng&Ruhe#26";
   const std::string user = test::UserWhoseTriple(SqlServer, password, false);
   ASSERT_FALSE(user.empty());
   view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
@@ -412,6 +576,9 @@ TEST_F(Konfig, TheClientConfigurationFileHoldsTheStoredAccessData) {
   EXPECT_NE(info.find("Login: " + user), std::string::npos) << info;
   EXPECT_NE(info.find("Password: " + password), std::string::npos) << info;
   EXPECT_NE(info.find("\"SQL Server Authentication\""), std::string::npos) << info;
+  const std::string shown = forms::ShownText(*view->Get<forms::Label>("lblKonfigInfo"));
+  EXPECT_NE(shown.find("Password: Kl4ng&Ruhe#26"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Login: " + user), std::string::npos) << shown;
   EXPECT_EQ(GetFormSetting(*view, "LicPath", "").ToString(), folder + "/");
   // Choosing the page again hides the panel; a click on it too.
   Access::SelectNode(*view, 6);
@@ -452,7 +619,7 @@ TEST_F(KonfigRender, EachPage) {
   Folder("archive/00001");
   Folder("archive/00007");
   Exec(db(), "INSERT INTO DBList (Bez) VALUES ('Sales')");
-  const std::string password = "secret";
+  const std::string password = "Kl4ng&Ruhe#26";
   const std::string user = test::UserWhoseTriple(SqlServer, password, false);
   view->Get<forms::OptionButton>("optAuth", 1)->SetValue(true);
   Box("txtUID").SetText(user);

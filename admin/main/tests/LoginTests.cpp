@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/TextHelpers.h"
 #include "forms/Label.h"
 #include "main/tests/SessionTest.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/System.h"
 
 namespace qvadmin {
@@ -91,7 +93,8 @@ TEST_F(Login, OnlyTheServerOfTheClientsAccessDataFollowsTheServerUsed) {
   // Another spelling of the server than the test's own; the port's
   // leading zeros keep its access lines free of line breaks.
   input.server = test::ServerWithPortThatKeeps("localhost", [&](const std::string& server) {
-    return !test::Breaks(server + "|clients|s3cret") && !test::Breaks("LocalHost" + rt::Mid(server, 10) + "|clients|s3cret") &&
+    return !test::Breaks(server + "|clients|s3cret") &&
+           !test::Breaks("LocalHost" + rt::Mid(server, 10) + "|clients|s3cret") &&
            !test::Breaks(server + "|" + input.user + "|" + input.password);
   });
   ASSERT_FALSE(input.server.empty());
@@ -125,24 +128,22 @@ TEST_F(Login, OnlyTheServerOfTheClientsAccessDataFollowsTheServerUsed) {
 TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
   QV_REQUIRE_SERVER();
   namespace fs = std::filesystem;
-  const fs::path links = test::PathThatKeeps(fs::temp_directory_path().string(),
-                                             "-qvlogin-links-" + std::to_string(::getpid()) + "-");
+  // A folder of this test's own whose path keeps; the random part of its
+  // name can break, so another is made until one keeps.
+  std::optional<rt::TemporaryFolder> linksFolder;
+  fs::path links;
+  for (int tries = 0; tries < 20 && links.empty(); ++tries) {
+    linksFolder.emplace("qvlogin-");
+    links = test::PathThatKeeps(linksFolder->Path(), "-links-");
+  }
   ASSERT_FALSE(links.empty());
-  fs::remove_all(links);
   fs::create_directories(links);
-  struct Removed {
-    fs::path folder;
-    ~Removed() {
-      std::error_code ignored;
-      fs::remove_all(folder, ignored);
-    }
-  } removed{links};
   const std::string socketSource = ado::TestServer::SocketDataSource();
   const std::string socketFolder = socketSource.substr(0, socketSource.rfind(','));
   const std::string port = std::getenv("QV_PG_PORT");
   auto linkedSpelling = [&](bool breaks) {
-    const std::string server = test::ServerWhoseTriple(
-        [&](const std::string& name) { return (links / name).string() + "," + port; }, breaks);
+    const std::string server =
+        test::ServerWhoseTriple([&](const std::string& name) { return (links / name).string() + "," + port; }, breaks);
     if (!server.empty()) fs::create_directory_symlink(socketFolder, server.substr(0, server.rfind(',')));
     return server;
   };
@@ -176,12 +177,21 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
     std::string expected;
     const char* advice;  // "" when nothing is to be said
   } cases[] = {
-      {"Windows authentication, a spelling that breaks", {breakingByName, false, "", "", false}, "OTHERHOST||",
-       "OTHERHOST||", "Please log in under another spelling of the server"},
-      {"Windows authentication, no access data yet", {breakingByName, false, "", "", false}, "", "",
+      {"Windows authentication, a spelling that breaks",
+       {breakingByName, false, "", "", false},
+       "OTHERHOST||",
+       "OTHERHOST||",
+       "Please log in under another spelling of the server"},
+      {"Windows authentication, no access data yet",
+       {breakingByName, false, "", "", false},
+       "",
+       "",
        "another spelling"},
-      {"Windows authentication, a socket folder whose own spelling would break", {breaking, false, "", "", false},
-       "OTHERHOST||", "", ""},
+      {"Windows authentication, a socket folder whose own spelling would break",
+       {breaking, false, "", "", false},
+       "OTHERHOST||",
+       "",
+       ""},
       {"Windows authentication, another socket folder", {plain, false, "", "", false}, "OTHERHOST||", "", ""},
       {"SQL Server authentication", test::PasswordLogin(), "OTHERHOST|" + user + "|secret",
        "OTHERHOST|" + user + "|secret", "Please change the user name or the password"},
@@ -209,6 +219,31 @@ TEST_F(Login, AnAccessLineThatWouldBreakIsToldWhenTheLoginWouldStoreIt) {
     ASSERT_EQ(Titles(), "Access data of the clients;");
     EXPECT_NE(msg->calls[0][0].ToString().find(c.advice), std::string::npos) << msg->calls[0][0].ToString();
   }
+}
+
+// A first login whose password holds "|" would give the clients access
+// data that are read back wrong: they are not stored, the administrator is
+// told why, and the login goes on.
+TEST_F(Login, ALoginPasswordWithTheSeparatorIsNotTakenForTheClients) {
+  QV_REQUIRE_SERVER();
+  test::ScopedRole role(
+      db(), "qvlogin_pipe_" + std::to_string(::getpid()),
+      {"GRANT USAGE ON SCHEMA dbo TO @", "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dbo TO @",
+       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA dbo TO @"});
+  test::LoginInput input = role.Login();
+  input.password = "se|cr'et";
+  Exec(*sqltest::Connect("master"), "ALTER ROLE " + input.user + " PASSWORD 'se|cr''et'");
+  Exec(db(), "UPDATE Konfig SET WinAuth = NULL");
+  msg->calls.clear();
+  LoginWith(input);
+  EXPECT_TRUE(frmStart::Default()->LinksEnabled());
+  ASSERT_EQ(Titles(), "Access data of the clients;");
+  EXPECT_EQ(msg->calls[0][0].ToString().rfind("The access data of the clients were left as they were.\r\rThe password "
+                                              "of the clients' access contains \"|\".",
+                                              0),
+            0u)
+      << msg->calls[0][0].ToString();
+  EXPECT_EQ(Scalar(db(), "SELECT coalesce(WinAuth, '') FROM Konfig"), "");
 }
 
 // The Windows user has no user record and the login may read the master

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../../core/tests/CoreTestSupport.h"
 #include "forms/Form.h"
 #include "forms/Responder.h"
 #include "gdi/FontBackend.h"
@@ -22,7 +23,10 @@ inline bool RenderForm(forms::Form& form, const std::string& name) { return form
 // go with each test.
 class RenderedWindows : public ::testing::Test {
  protected:
-  void SetUp() override { gdi::UsePangoMetrics(); }
+  void SetUp() override {
+    UsePrivateRegistry();
+    gdi::UsePangoMetrics();
+  }
   void TearDown() override {
     for (const auto& form : forms::Form::Forms()) form->Unload();
     forms::Responders::Clear();

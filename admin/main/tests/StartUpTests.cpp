@@ -17,6 +17,7 @@
 #include "main/frmMDI.h"
 #include "main/tests/FakeMsg.h"
 #include "registry/tests/ScopedRegistryFolder.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/Themes.h"
 
 namespace qvadmin {
@@ -116,8 +117,8 @@ TEST(StartUp, VisualStylesFollowTheApplicationsThemeProperties) {
 
 TEST(StartUp, HelpOpensThePageOfTheContextBesideTheProgram) {
   gdi::ScopedFixedMetrics metrics;
-  const fs::path program = fs::temp_directory_path() / ("qvadmin-help-" + std::to_string(::getpid()));
-  fs::create_directories(program);
+  const rt::TemporaryFolder programFolder("qvadmin-help-");
+  const fs::path program = programFolder.Folder();
   fs::create_directory_symlink(fs::path(QV_SOURCE_DIR) / "admin/help", program / "QV_Admin");
   const std::string saved = forms::App().Path;
   forms::App().Path = program.string();

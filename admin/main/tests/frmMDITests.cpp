@@ -24,6 +24,7 @@
 #include "main/tests/ViewStandIn.h"
 #include "runtime/ErrorNumberOf.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace qvadmin {
 
@@ -267,15 +268,12 @@ TEST_F(MainWindow, ColourSchemeToolsStoreTheirNumberForTheNextStart) {
 
 TEST_F(MainWindow, EmailSupportWithoutAMailProgramSaysSo) {
   // A search path without xdg-email or xdg-open.
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / ("qvadmin-no-mail-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(empty);
+  const rt::TemporaryFolder empty("qvadmin-no-mail-");
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", empty.c_str(), 1);
+  ::setenv("PATH", empty.Path().c_str(), 1);
   test::Captured captured;
   Click("Feedback");
   ::setenv("PATH", savedPath.c_str(), 1);
-  std::filesystem::remove_all(empty);
   ASSERT_EQ(captured.Messages().size(), 1u);
   EXPECT_EQ(captured.Messages()[0].prompt,
             "There is no mail program on this computer to write a message to support@kelvaro.de.");

@@ -14,7 +14,9 @@
 #include "forms/controls/FlatEdit.h"
 #include "forms/controls/OptionButton.h"
 #include "forms/lists/TreeView.h"
+#include "forms/testing/ShownText.h"
 #include "forms/tests/PlayUser.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "users/frmDBEdit.h"
 #include "users/frmDBPflege.h"
 #include "users/wizNewDB.h"
@@ -44,8 +46,8 @@ TEST_F(DatabaseView, ListsOwnersAndDeletesTheArchiveFolderOnlyBelowTheRoot) {
   AddDatabase("Zeta", false);
   const int32_t doomed = AddDatabase("Alpha; \\ 'x'", false);
   AddDatabase("Mine", true, owner);
-  const auto root = std::filesystem::temp_directory_path() / ("qvusers-archive-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root);
+  const rt::TemporaryFolder archive("qvusers-archive-");
+  const std::filesystem::path root = archive.Folder();
   char folder[8];
   std::snprintf(folder, sizeof folder, "%05d", doomed);
   std::filesystem::create_directories(root / folder / "inner");
@@ -100,7 +102,8 @@ TEST_F(DatabaseView, TheArchiveFolderGoesForAnyIdAndAFailureIsReported) {
     test::RecordingMsg::Calls().clear();
     test::Exec("INSERT INTO DBList (ID, Bez, Privat) OVERRIDING SYSTEM VALUE VALUES (?, 'Numbered', false)",
                {rt::Variant(c.id)});
-    const auto root = std::filesystem::temp_directory_path() / ("qvusers-archive-" + std::to_string(::getpid()));
+    const rt::TemporaryFolder archive("qvusers-archive-");
+    const std::filesystem::path root = archive.Path("archive");
     const auto folder = std::filesystem::path(ArchiveFolderOf(root.string(), c.id));
     std::filesystem::create_directories(folder / "inner");
     ArchivePath = root.string();
@@ -194,6 +197,68 @@ TEST_F(DatabaseView, TheWizardCreatesTheRowWithItsGrantsOrNothing) {
   EXPECT_EQ(Count("SELECT count(*) FROM DBList"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM DBList_Gruppen"), 1);
   EXPECT_EQ(wizNewDB::Default()->NewDBID(), 0);
+}
+
+// The name page refuses a title or description with bytes that are no
+// characters (pasted from a program of another encoding), names the field,
+// and stays; nothing is created. Put right, the wizard goes on.
+TEST_F(DatabaseView, TheWizardNamesAFieldWithBytesThatAreNoCharacters) {
+  auto view = Open();
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    if (wizard.Page() == 1) test::ClickOn(wizard, "cmdWiz", 2);
+    test::ClickOn(wizard, "cmdWiz", 2);
+    for (const char* box : {"txtDBName", "txtDBInf"}) {
+      SCOPED_TRACE(box);
+      const std::string before = wizard.Get<forms::FlatEdit>(box)->Text();
+      wizard.Get<forms::FlatEdit>(box)->SetText(
+          "Gr\xF6\xDF"
+          "e");
+      messages.clear();
+      test::ClickOn(wizard, "cmdWiz", 2);
+      EXPECT_EQ(wizard.Page(), 3);
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].title, "Text that can't be stored");
+      EXPECT_EQ(messages[0].prompt.rfind(std::string("The field \"") +
+                                             (box == std::string("txtDBName") ? "Title" : "Description") +
+                                             "\" contains a byte that is no character (0xF6, after \"Gr\")",
+                                         0),
+                0u)
+          << messages[0].prompt;
+      wizard.Get<forms::FlatEdit>(box)->SetText(before.empty() ? std::string("Größe") : before);
+    }
+    messages.clear();
+    test::ClickOn(wizard, "cmdWiz", 2);
+    EXPECT_EQ(wizard.Page(), 4);
+    EXPECT_TRUE(messages.empty());
+    wizard.Unload();
+  });
+  view->AddDB();
+  EXPECT_EQ(Count("SELECT count(*) FROM DBList"), 0);
+}
+
+// The summary shows the title and the owner as typed: an "&" in them is
+// no access-key mark.
+TEST_F(DatabaseView, TheWizardsSummaryShowsTheEntriesAsTyped) {
+  const std::string owner = test::AddUserRow("rd", "R&D Team");
+  auto view = Open();
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    if (wizard.Page() == 1) test::ClickOn(wizard, "cmdWiz", 2);
+    wizard.Get<forms::OptionButton>("optDBTyp", 1)->SetValue(true);
+    auto owners = wizard.Get<forms::ComboBox>("cboOwner");
+    for (int32_t i = 0; i < owners->ListCount(); ++i) {
+      if (OwnerEntryID(owners->List(i)) == owner) owners->SetListIndex(i);
+    }
+    test::ClickOn(wizard, "cmdWiz", 2);
+    wizard.Get<forms::FlatEdit>("txtDBName")->SetText("Q&A notes");
+    test::ClickOn(wizard, "cmdWiz", 2);
+    ASSERT_EQ(wizard.Page(), 4);
+    EXPECT_EQ(forms::ShownText(*wizard.Get<forms::Label>("lblAssist", 0)), "Title: 'Q&A notes'");
+    EXPECT_EQ(forms::ShownText(*wizard.Get<forms::Label>("lblAssist", 1)),
+              "Personal Memo Database, Owner: 'R&D Team (rd)'");
+    EXPECT_TRUE(wizard.RenderToPng(test::PngPath("wizNewDB-summary-ampersands")));
+    wizard.Unload();
+  });
+  view->AddDB();
 }
 
 // A personal Memo database is never made for, nor switched to, an owner

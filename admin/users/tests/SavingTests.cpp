@@ -74,12 +74,26 @@ TEST_F(Saving, ARefusedOrFailedSaveKeepsTheDialogOpenWithEveryEntry) {
   struct Case {
     Subject subject;
     std::string badField, bad, good;
+    std::string told;  // what the message says, "" when not looked at
   };
   const std::vector<Subject> subjects = Subjects();
+  // A description pasted with bytes of Windows-1252 ("Größe" as F6 DF),
+  // which are no UTF-8 characters: said in words, the Memo database's with
+  // its field, since its dialog looks before it writes.
+  const std::string pasted =
+      "Gr\xF6\xDF"
+      "e";
+  const std::string inWords = "A text contains bytes that are no characters, which the database can't store";
   const std::vector<Case> cases{
-      {subjects[0], "txtBInf", std::string(256, 'b'), "Described"},
-      {subjects[1], "txtGInf", std::string(256, 'g'), "Described"},
-      {subjects[2], "txtPWD", "Ωmega", "Omega"},
+      {subjects[0], "txtBInf", std::string(256, 'b'), "Described", ""},
+      {subjects[1], "txtGInf", std::string(256, 'g'), "Described", ""},
+      {subjects[2], "txtPWD", "Ωmega", "Omega", ""},
+      {subjects[0], "txtBInf", pasted, "Größe", inWords},
+      {subjects[1], "txtGInf", pasted, "Größe", inWords},
+      {subjects[2], "txtMInf", pasted, "Größe",
+       "The field \"Description\" contains a byte that is no character (0xF6, after \"Gr\"), which the database "
+       "can't store. Such bytes come from text pasted from a program that uses another encoding.\r\rNothing was "
+       "saved."},
   };
   for (const Case& c : cases) {
     for (const char* button : {"cmdSave", "cmdSaveClose"}) {
@@ -93,6 +107,7 @@ TEST_F(Saving, ARefusedOrFailedSaveKeepsTheDialogOpenWithEveryEntry) {
         messages.clear();
         test::ClickOn(dialog, button);
         EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(LastPrompt().rfind(c.told, 0), 0u) << LastPrompt();
         EXPECT_TRUE(dialog.IsLoaded());
         EXPECT_TRUE(dialog.Visible());
         EXPECT_EQ(text(c.subject.field)->Text(), "Changed");

@@ -17,7 +17,6 @@
 
 #include "ado/Connection.h"
 #include "ado/testing/TestServer.h"
-#include "runtime/testing/TestRenders.h"
 #include "com/ControlFactory.h"
 #include "com/UserControl.h"
 #include "core/CurrentUser.h"
@@ -31,6 +30,8 @@
 #include "main/frmMDI.h"
 #include "msgbox/Msg.h"
 #include "runtime/Error.h"
+#include "runtime/testing/TemporaryFolder.h"
+#include "runtime/testing/TestRenders.h"
 #include "users/AccountDirectory.h"
 
 namespace qvadmin::test {
@@ -38,14 +39,12 @@ namespace qvadmin::test {
 #define QV_REQUIRE_SERVER() \
   if (!ado::TestServer::Available()) GTEST_SKIP() << ado::TestServer::SkipReason()
 
+// Points the registry at a folder of this test process alone, removed when
+// the process ends.
 inline void UsePrivateRegistry() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("qvusers-reg-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    ::setenv("QV_REGISTRY_DIR", path.c_str(), 1);
-    return path;
-  }();
+  static const rt::TemporaryFolder folder("qvusers-reg-");
+  static const bool pointed = ::setenv("QV_REGISTRY_DIR", folder.Path().c_str(), 1) == 0;
+  (void)pointed;
 }
 
 // The main window's message box control in these tests: each MsgBoxEx is
@@ -108,9 +107,8 @@ inline std::string PngPath(const std::string& name) { return rt::TestRenderPath(
 
 // Names that must come back as they went in.
 inline const std::vector<std::string>& AwkwardNames() {
-  static const std::vector<std::string> names{"O'Brien",     "semi;colon",  "back\\slash",
-                                              "Łukasz Żółć", "Ωμέγα",       "Bell\a\033End",
-                                              "Tab\tName",   "Smile \xF0\x9F\x98\x80 Sam"};
+  static const std::vector<std::string> names{"O'Brien", "semi;colon",    "back\\slash", "Łukasz Żółć",
+                                              "Ωμέγα",   "Bell\a\033End", "Tab\tName",   "Smile \xF0\x9F\x98\x80 Sam"};
   return names;
 }
 

@@ -1,8 +1,9 @@
 // What documentation tools write that the view once showed wrongly: a page
 // without a BODY tag, blocks the view lays out only as line ends (definition
-// lists, HTML5 sections, ADDRESS, PRE, a CAPTION out of place), a table's
-// caption, text of scripts written without blanks, and table cells without
-// spacing or padding. Fixed metrics: 7 pixels a character, lines 17 apart.
+// lists, HTML5 sections, DETAILS and SUMMARY, ADDRESS, PRE, a CAPTION out of
+// place), a table's caption, text of scripts written without blanks, table
+// cells without spacing or padding, listings (XMP, LISTING, PLAINTEXT) and
+// a page of frames without NOFRAMES. Fixed metrics: 7 pixels a character, lines 17 apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,9 @@ TEST(GeneratedBlocks, BlockTagsEndTheLineBeforeAndAfterThem) {
       {"<table><tr><td>cell<caption>late</caption></td></tr></table>", "cell", "late"},
       {"<table border=1><tr><td>cell</td></tr><caption>late</caption></table>", "late", "cell"},
       {"<table border=1><tr><td>in<dd>cell</td></tr></table>", "in", "cell"},
+      {"<details><summary>More</summary>Hidden details</details>", "More", "Hidden"},
+      {"one<details open><summary>two</summary></details>three", "one", "two"},
+      {"one<details open><summary>two</summary></details>three", "two", "three"},
   };
   for (const Case& c : cases) {
     TestView view;
@@ -63,6 +67,68 @@ TEST(GeneratedBlocks, BlockTagsEndTheLineBeforeAndAfterThem) {
   TestView view;
   const auto drawn = view.Drawn("<p>one</p><dl><dt>two</dt><dd>three</dd></dl>");
   EXPECT_EQ(TestView::Find(drawn, "three").y - TestView::Find(drawn, "two").y, 17);
+}
+
+// The drawing call that printed `text` (with its colour and font); empty
+// when none did.
+std::string DrawingOf(const std::vector<std::string>& calls, const std::string& text) {
+  for (const std::string& call : calls) {
+    if (call.rfind("TextOut '" + text + "'", 0) == 0) return call;
+  }
+  return {};
+}
+
+TEST(GeneratedBlocks, AListingShowsItsTextAsWrittenLineForLine) {
+  for (const char* tag : {"xmp", "listing", "plaintext"}) {
+    TestView view;
+    const std::string end = std::string(tag) == "plaintext" ? "" : std::string("</") + tag + ">after";
+    const auto drawn = view.Drawn(std::string("before<") + tag + ">\ncat <label.txt>\n\n  if (a<b) &amp;\n" + end);
+    const DrawnText before = TestView::Find(drawn, "before"), cat = TestView::Find(drawn, "cat"),
+                    label = TestView::Find(drawn, "<label.txt>"), indented = TestView::Find(drawn, "  if");
+    ASSERT_GE(label.y, 0) << tag;
+    // Its own lines, below the text before it; an empty line kept; its
+    // blanks hold their place (two before "if", one after it).
+    EXPECT_EQ(cat.y, before.y + 17) << tag;
+    EXPECT_EQ(label.y, cat.y) << tag;
+    EXPECT_EQ(label.x, cat.Right() + 7) << tag;
+    EXPECT_EQ(indented.x, 4) << tag;
+    EXPECT_EQ(indented.y, cat.y + 2 * 17) << tag;
+    EXPECT_EQ(TestView::Find(drawn, "(a<b)").x, indented.Right() + 7) << tag;
+    EXPECT_EQ(TestView::Find(drawn, "&amp;").y, indented.y) << tag;
+    if (!end.empty()) {
+      EXPECT_EQ(TestView::Find(drawn, "after").y, indented.y + 17) << tag;
+      EXPECT_EQ(TestView::Find(drawn, "after").x, 4) << tag;
+    }
+    // In the fixed-width font; the text around it in the page's.
+    const auto calls = view.Calls();
+    EXPECT_NE(DrawingOf(calls, "cat").find("Courier New"), std::string::npos) << tag;
+    EXPECT_EQ(DrawingOf(calls, "before").find("Courier New"), std::string::npos) << tag;
+    EXPECT_EQ(DrawingOf(calls, "after").find("Courier New"), std::string::npos) << tag;
+  }
+  // A line longer than the view wraps between its words.
+  TestView view(120);
+  std::string line;
+  for (int i = 0; i < 10; ++i) line += "word" + std::to_string(i) + " ";
+  const auto drawn = view.Drawn("<xmp>" + line + "</xmp>");
+  for (const DrawnText& d : drawn) EXPECT_LE(d.Right(), 120) << d.text;
+  EXPECT_GT(TestView::Find(drawn, "word9").y, TestView::Find(drawn, "word0").y);
+}
+
+TEST(GeneratedBlocks, AFramesetWithoutNoframesShowsAFrameLinkOnEachLine) {
+  TestView view;
+  const auto drawn = view.Drawn(
+      "<html><head><title>doc</title></head><frameset cols=\"100,*\"><frame name=\"links\" src=\"doc_ind.html\">"
+      "<frame name=\"contents\" src=\"docs.html\"></frameset></html>");
+  const DrawnText links = TestView::Find(drawn, "links"), contents = TestView::Find(drawn, "contents");
+  ASSERT_GE(links.y, 0);
+  EXPECT_EQ(TestView::Find(drawn, "FRAME:").x, 4);
+  EXPECT_EQ(links.x, 4 + 6 * 7 + 7);
+  EXPECT_EQ(contents.y, links.y + 17);
+  EXPECT_EQ(contents.x, links.x);
+  // In the link colour, and the page's links are theirs.
+  EXPECT_NE(DrawingOf(view.Calls(), "links").find("#0000FF"), std::string::npos);
+  ASSERT_EQ(view.html.Anchors().size(), 2u);
+  EXPECT_EQ(view.html.Element(view.html.Anchors()[1]).Href, "docs.html");
 }
 
 TEST(GeneratedBlocks, ACaptionStandsAboveItsTableInItsWidth) {

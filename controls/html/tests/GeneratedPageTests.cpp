@@ -1,9 +1,12 @@
 // Pages that documentation tools write (tests/pages/: made once with
 // pandoc, docutils, python-markdown, asciidoctor, Doxygen, pod2html, groff
-// and man2html, and one written by hand), laid out with the real fonts at
-// a narrow, a middle and a wide view: the page check finds nothing on them,
-// no words run together across the blocks those tools write (definition
-// lists, HTML5 sections, ADDRESS, PRE, CAPTION) or across table cells.
+// and man2html; written by hand: one with references, a page of frames as
+// pdftohtml writes it, a calendar of cells spanning rows, listings in XMP
+// and LISTING, a README whose DETAILS a markdown tool passes through),
+// laid out with the real fonts at a narrow, a middle and a wide view: the
+// page check finds nothing on them, no words run together across the
+// blocks those tools write (definition lists, HTML5 sections, DETAILS,
+// ADDRESS, PRE, XMP, CAPTION) or across table cells.
 // Each page is also drawn to html-generated-*.png in the build's renders/.
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // model's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "gdi/FontBackend.h"
@@ -43,12 +44,13 @@ TEST(HtmlParser, TypesOfTagNames) {
     const char* tag;
     int32_t type;
   };
-  const Case cases[] = {{"<B>", 10},       {"</strong>", 11},     {"<em>", 12},        {"<th align=x>", 37},
-                        {"</TD>", 38},     {"<h4>", 46},          {"</H6>", 47},       {"<noframes>", 6},
-                        {"<br />", 20},    {"<BR/>", 20},         {"<!-- c -->", 8},   {"<sup>", 56},
-                        {"</form>", 59},   {"<blink>", 1},        {"<!DOCTYPE x>", 1}, {"<dl>", 64},
-                        {"</DD>", 65},     {"<dt id=x>", 64},     {"<nav>", 64},       {"</figcaption>", 65},
-                        {"<address>", 64}, {"<pre class=x>", 64}, {"<caption>", 66}};
+  const Case cases[] = {{"<B>", 10},        {"</strong>", 11},     {"<em>", 12},        {"<th align=x>", 37},
+                        {"</TD>", 38},      {"<h4>", 46},          {"</H6>", 47},       {"<noframes>", 6},
+                        {"<br />", 20},     {"<BR/>", 20},         {"<!-- c -->", 8},   {"<sup>", 56},
+                        {"</form>", 59},    {"<blink>", 1},        {"<!DOCTYPE x>", 1}, {"<dl>", 64},
+                        {"</DD>", 65},      {"<dt id=x>", 64},     {"<nav>", 64},       {"</figcaption>", 65},
+                        {"<address>", 64},  {"<pre class=x>", 64}, {"<caption>", 66},   {"<details open>", 64},
+                        {"</summary>", 65}, {"<xmp>", 68},         {"</LISTING>", 69},  {"<plaintext>", 68}};
   for (const Case& c : cases) {
     HTMLElement e;
     e.Raw = c.tag;
@@ -76,6 +78,8 @@ TEST(HtmlParser, DefaultsOfTheTypes) {
   EXPECT_FLOAT_EQ(table.Width, 1.0f);
   const HTMLElement& td = First(doc, et::Td);
   EXPECT_EQ(td.ColSpan, 1);
+  EXPECT_EQ(td.RowSpan, 1);
+  EXPECT_EQ(Parse("<table><tr><td rowspan=3>x</table>").Elements[4].RowSpan, 3);
   EXPECT_EQ(td.VAlign, kVAlignTop);
   EXPECT_EQ(td.BgColor, 0xABCDEF);
   EXPECT_FALSE(td.HasBgColor);
@@ -171,7 +175,8 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
       {"<b>&#65 ;</b>", {"A;"}},  // the character after the digits is swallowed
       {"<b> a  b</b>", {"", "a", "b"}},
       // Line breaks and blanks in a row separate two words once.
-      {"<b>a \r\n  b\n</b>", {"a", "b", ""}}, {"<b>\n a</b>", {"", "a"}},
+      {"<b>a \r\n  b\n</b>", {"a", "b", ""}},
+      {"<b>\n a</b>", {"", "a"}},
       // A reference beyond the code page shows the character it names
       // (browsers do the same); one that names no character is dropped,
       // the run stays.
@@ -205,7 +210,8 @@ TEST(HtmlParser, TextRunsAndTheirWords) {
     EXPECT_EQ(doc.Elements[3].Words, c.words) << c.source;
   }
   // White space only: no element.
-  for (const char* blanks : {"<b>   </b>", "<b>\r\n</b>", "<b>\n\t </b>"}) EXPECT_EQ(Parse(blanks).Count(), 6) << blanks;
+  for (const char* blanks : {"<b>   </b>", "<b>\r\n</b>", "<b>\n\t </b>"})
+    EXPECT_EQ(Parse(blanks).Count(), 6) << blanks;
 }
 
 TEST(HtmlParser, WithoutABodyTagTheBodyBeginsAfterTheHead) {
@@ -235,6 +241,113 @@ TEST(HtmlParser, WithoutABodyTagTheBodyBeginsAfterTheHead) {
   const Document doc = Parse("<html><head><title>t</title></head>Hello world</html>");
   EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex)].Raw, "<BODY>");
   EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex) + 1].Words, (std::vector<std::string>{"Hello", "world"}));
+}
+
+// The elements between BODY and its closer: tags as written, text runs
+// as their words in brackets (an unbreakable blank as "~").
+std::string BodyShape(const Document& doc) {
+  std::string out;
+  for (size_t i = static_cast<size_t>(doc.BodyIndex) + 1; i < doc.Elements.size(); ++i) {
+    const HTMLElement& e = doc.Elements[i];
+    if (e.IsTag && e.ElementType == et::Body + 1) break;
+    if (e.IsTag) {
+      out += e.Raw;
+      continue;
+    }
+    std::string words;
+    for (const std::string& w : e.Words) words += (words.empty() ? "" : "|") + rt::Replace(w, "\u00A0", "~");
+    out += "[" + words + "]";
+  }
+  return out;
+}
+
+TEST(HtmlParser, XmpListingAndPlaintextHoldTextAsWritten) {
+  struct Case {
+    const char* source;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"<xmp>cat <label.txt></xmp>", "<xmp>[cat|<label.txt>]</xmp>"},
+      // Line for line; references stay as written; the line break after
+      // the start tag and before the end tag belong to no line; a tab
+      // reaches the next of every eight columns.
+      {"<XMP>\nif (a < b) {\n\treturn &lt;x&gt;; // &nbsp;\n}\n</XMP>after",
+       "<XMP>[if|(a|<|b)|{]<BR>[~~~~~~~~return|&lt;x&gt;;|//|&nbsp;]<BR>[}]</XMP>[after]"},
+      {"<listing>a  b\tc\r\n\r\n   d</listing>", "<listing>[a~|b~~~|c]<BR><BR>[~~~d]</listing>"},
+      {"<xmp><!-- c --> <p>x</p></xmp>", "<xmp>[<!--|c|-->|<p>x</p>]</xmp>"},
+      // The end tag in any case, with white space before its ">"; a longer
+      // name is text.
+      {"<xmp>a</xmpx>b</XMP >c", "<xmp>[a</xmpx>b]</XMP >[c]"},
+      // Without its end tag, and PLAINTEXT always, up to the end of the page.
+      {"<xmp>open <b>never closed", "<xmp>[open|<b>never|closed]"},
+      {"<plaintext>x</plaintext> <b>y</b></body></html>", "<plaintext>[x</plaintext>|<b>y</b>]"},
+  };
+  for (const Case& c : cases) {
+    const Document doc = Parse(c.source);
+    EXPECT_EQ(BodyShape(doc), c.shape) << c.source;
+    for (const HTMLElement& e : doc.Elements) {
+      if (!e.IsTag) {
+        EXPECT_EQ(e.AsWritten, e.Raw != "after" && e.Raw != "c") << e.Raw;
+      }
+    }
+  }
+  // A script's text starts no listing.
+  EXPECT_EQ(BodyShape(Parse("a<script>w('<xmp>')</script><p>x</p>")), "[a]<script>[w(']<xmp>[')]</script><p>[x]</p>");
+  // A listing that shows a page: its tags are not the page's.
+  const std::string page = "<xmp><html><head><title>t</title></head><body>x</body></html></xmp>";
+  EXPECT_EQ(WrapSource(page), "<HTML><BODY>" + page + "</BODY></HTML>");
+  EXPECT_EQ(NormaliseSource("a  &lt;<xmp>a  &lt;</xmp>"), "a &#060;<xmp>a  &lt;</xmp>");
+  const Document doc = Parse(page);
+  EXPECT_EQ(doc.Elements[static_cast<size_t>(doc.BodyIndex)].Raw, "<BODY>");
+  EXPECT_TRUE(std::none_of(doc.Elements.begin(), doc.Elements.end(),
+                           [](const HTMLElement& e) { return e.ElementType == et::Title; }));  // it is text
+}
+
+TEST(HtmlParser, AFramesetWithoutNoframesShowsItsFramesAsLinks) {
+  // As pdftohtml writes it.
+  const std::string head = "<html><head><title>doc</title></head><frameset cols=\"100,*\">";
+  const Document doc =
+      Parse(head +
+            "<frame name=\"links\" src=\"doc_ind.html\"><frame name=\"contents\" src=\"docs.html\"></frameset></html>");
+  EXPECT_EQ(
+      BodyShape(doc),
+      "<frameset cols=\"100,*\"><frame name=\"links\" src=\"doc_ind.html\">[FRAME:]<A HREF=\"doc_ind.html\">[links]</A>"
+      "</FRAME><frame name=\"contents\" src=\"docs.html\">[FRAME:]<A HREF=\"docs.html\">[contents]</A></FRAME>"
+      "</frameset>");
+  std::vector<std::string> targets;
+  for (const int32_t a : doc.Anchors) targets.push_back(doc.Elements[static_cast<size_t>(a)].Href);
+  EXPECT_EQ(targets, (std::vector<std::string>{}));  // without EnableAnchors no list of links
+  for (int i = 0; i < doc.Count(); ++i) ASSERT_EQ(doc.Elements[static_cast<size_t>(i)].Index, i);
+  EXPECT_EQ(First(doc, et::Block).ElementType, et::Block);
+  EXPECT_EQ(First(doc, et::A).BoxTop, -1);
+  EXPECT_EQ(First(doc, et::A).ID, "links");
+
+  struct Case {
+    const char* frames;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // Without a name the link is named by its document; without a
+      // document the name stands alone; with neither the frame shows nothing.
+      {"<frame src=\"a%20b.html\">",
+       "<frame src=\"a%20b.html\">[FRAME:]<A HREF=\"a%20b.html\">[a%20b.html]</A></FRAME>"},
+      {"<FRAME NAME=\"Top &amp; bottom\">", "<FRAME NAME=\"Top &#038; bottom\">[FRAME:][Top|&|bottom]</FRAME>"},
+      {"<frame scrolling=no>", "<frame scrolling=no>"},
+  };
+  for (const Case& c : cases) {
+    const Document framed = Parse(std::string("<frameset>") + c.frames + "</frameset>");
+    EXPECT_EQ(BodyShape(framed), std::string("<frameset>") + c.shape + "</frameset>") << c.frames;
+  }
+  // With NOFRAMES the page shows what NOFRAMES holds, as before.
+  const Document noframes = Parse("<frameset><frame src=a.html><noframes>Use frames.</noframes></frameset>");
+  EXPECT_EQ(Raws(noframes),
+            "<HTML><BODY><frameset><frame src=a.html><noframes>Use frames.</noframes></frameset></BODY></HTML>");
+  EXPECT_TRUE(std::none_of(noframes.Elements.begin(), noframes.Elements.end(),
+                           [](const HTMLElement& e) { return e.ElementType == et::A || e.ElementType == et::Block; }));
+  // With anchors, the frames' links are links like any other.
+  ParseSettings anchors;
+  anchors.EnableAnchors = true;
+  EXPECT_EQ(Parse(head + "<frame src=a.html><frame src=b.html></frameset>", anchors).Anchors.size(), 2u);
 }
 
 TEST(HtmlParser, ATablesCaptionStandsBeforeIt) {
@@ -304,6 +417,9 @@ TEST(HtmlParser, ClosingTagsAreInserted) {
       {"<P>a</P><P>b<TABLE>", "<P>a</P><P>b<TABLE>"},  // the P right after a closing P is passed over
       {"<TR><TD>a<TD>b</TABLE>", "<TR><TD>a</TD><TD>b</TD></TR></TABLE>"},
       {"<TR><TD>a<TABLE><TR><TD>b</TABLE>c</TR>", "<TR><TD>a<TABLE><TR><TD>b</TD></TR></TABLE>c</TD></TR>"},
+      // A row group's start or end ends the row before it.
+      {"<TABLE><THEAD><TR><TH>a</THEAD><TBODY><TR><TD>b<TFOOT><TR><TD>c</TABLE>",
+       "<TABLE><THEAD><TR><TH>a</TD></TR></THEAD><TBODY><TR><TD>b</TD></TR><TFOOT><TR><TD>c</TD></TR></TABLE>"},
   };
   for (const Case& c : cases) {
     const Document doc = Parse(c.source);
@@ -322,8 +438,8 @@ TEST(HtmlParser, AClosingTagEndsItsOwnElementAndOnlyThat) {
   EXPECT_EQ(e[3].Children, (std::vector<int32_t>{4}));        // the closing B ends I's list with B's
   EXPECT_EQ(e[2].Children, (std::vector<int32_t>{3, 5}));     // and stays recorded in B
   EXPECT_EQ(e[1].Children, (std::vector<int32_t>{2, 6, 7}));  // the closing I has nothing left to end
-  EXPECT_EQ(e[6].ElementType, et::Em + 1);  // it still ends the italics that the closing B left on
-  EXPECT_EQ(e[0].ChildCount, 2);            // BODY and the closing HTML (an ordinary tag)
+  EXPECT_EQ(e[6].ElementType, et::Em + 1);                    // it still ends the italics that the closing B left on
+  EXPECT_EQ(e[0].ChildCount, 2);                              // BODY and the closing HTML (an ordinary tag)
   EXPECT_EQ(GetParentElement(e, 4), 3);
   EXPECT_EQ(GetParentElement(e, 2), 1);
   EXPECT_EQ(GetParentElement(e, 1), -1);  // children of the root have no parent

@@ -1,5 +1,6 @@
-// Link clicks of the HTML view: HyperlinkClick for ordinary links, a call
-// of the hosting form's procedure for "VB:" links.
+// Link clicks of the HTML view: HyperlinkClick for ordinary links (also
+// those a page of frames shows for its frames), a call of the hosting
+// form's procedure for "VB:" links.
 #include <gtest/gtest.h>
 
 #include "forms/Form.h"
@@ -83,6 +84,15 @@ TEST_F(LinkClicks, OrdinaryLinkRaisesHyperlinkClickAfterTheTimer) {
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0], (std::pair<std::string, std::string>{"l1", "http://example.org/a"}));
   EXPECT_FALSE(html->LinkClickPending());
+}
+
+TEST_F(LinkClicks, AFrameOfAPageOfFramesIsALinkToItsDocument) {
+  html->SetText(
+      "<html><head><title>doc</title></head><frameset cols=\"100,*\"><frame name=\"links\" src=\"doc_ind.html\">"
+      "<frame src=\"docs.html\"></frameset></html>");
+  Click(0);
+  Click(1);
+  EXPECT_EQ(clicks, (std::vector<std::pair<std::string, std::string>>{{"links", "doc_ind.html"}, {"", "docs.html"}}));
 }
 
 TEST_F(LinkClicks, ProcedureLinksCallTheHostInsteadOfTheEvent) {

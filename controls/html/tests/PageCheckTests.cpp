@@ -73,6 +73,11 @@ TEST(PageCheck, ReadsTheWholeDocument) {
       "<!-- c --><style>b</style>" +
       std::string(40000, ' ') + "<p>last</p>");
   EXPECT_EQ(testing::DocumentWords(html), (std::vector<std::string>{"one", "&nbsp;", "two x", "last"}));
+  // Text as written is read as written; a page of frames shows its frames.
+  html.SetText("<p>a</p><xmp>cat <x.txt>\n\t&amp;</XMP><plaintext>p </plaintext>");
+  EXPECT_EQ(testing::DocumentWords(html), (std::vector<std::string>{"a", "cat", "<x.txt>", "&amp;", "p", "</plaintext>"}));
+  html.SetText("<frameset><frame name=\"links\" src=a.html><frame src='b.html'/></frameset>");
+  EXPECT_EQ(testing::DocumentWords(html), (std::vector<std::string>{"FRAME:", "links", "FRAME:", "b.html"}));
 }
 
 TEST(PageCheck, SeesWordsDrawnTogetherThatTheDocumentWritesApart) {

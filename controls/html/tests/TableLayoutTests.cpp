@@ -4,8 +4,8 @@
 
 #include "PageCheck.h"
 #include "TestView.h"
-#include "gdi/Bitmaps.h"
 #include "forms/PictureBox.h"
+#include "gdi/Bitmaps.h"
 #include "gdi/Owned.h"
 #include "html/KVXHTML.h"
 #include "html/PageDisplayList.h"
@@ -74,6 +74,104 @@ TEST(TableLayout, ColumnWidths) {
     const Widths w = WidthsOf(view, c.source);
     EXPECT_EQ(w.table, c.table) << c.source;
     EXPECT_EQ(w.cells, c.cells) << c.source;
+  }
+}
+
+TEST(TableLayout, ACellSpanningRowsKeepsItsColumnsFreeInTheRowsItSpans) {
+  // Pairs of texts that stand in one column (the same left edge), and
+  // pairs where the second stands right of the first.
+  struct Case {
+    const char* source;
+    std::vector<std::pair<const char*, const char*>> sameColumn;
+    std::vector<std::pair<const char*, const char*>> rightOf;
+  };
+  const Case cases[] = {
+      // A calendar: the month spans the weeks of its rows.
+      {"<tr><th>Month<th>Week<th>Mon<th>Tue<tr><td rowspan=2>June<td>w25<td>16<td>17<tr><td>w26<td>23<td>24",
+       {{"Month", "June"}, {"Week", "w25"}, {"w25", "w26"}, {"Mon", "23"}, {"Tue", "24"}},
+       {{"June", "w26"}}},
+      // Over three rows, and the row after it starts at the left again.
+      {"<tr><td rowspan=3>A<td>b1<tr><td>b2<tr><td>b3<tr><td>c4<td>d4",
+       {{"b1", "b2"}, {"b1", "b3"}, {"A", "c4"}, {"b1", "d4"}},
+       {}},
+      // In the middle of its row.
+      {"<tr><td>a1<td rowspan=2>B<td>c1<tr><td>a2<td>c2", {{"a1", "a2"}, {"c1", "c2"}}, {{"B", "c2"}}},
+      // Over columns and rows together.
+      {"<tr><td colspan=2 rowspan=2>AB<td>c1<tr><td>c2<tr><td>x3<td>y3<td>z3",
+       {{"c1", "c2"}, {"c1", "z3"}, {"AB", "x3"}},
+       {{"x3", "y3"}, {"y3", "c2"}}},
+      // Beyond the table's last row: it ends there.
+      {"<tr><td rowspan=5>A<td>b1<tr><td>b2", {{"b1", "b2"}}, {{"A", "b2"}}},
+      // ROWSPAN=0 spans the rest of its row group, as browsers do; no span
+      // reaches past its group.
+      {"<thead><tr><th rowspan=0>H<th>h1<tr><th>h2</thead><tbody><tr><td>x<td>y<td rowspan=9>z<tr><td>p<td>q"
+       "</tbody><tr><td>s<td>t",
+       {{"h1", "h2"}, {"H", "x"}, {"h1", "y"}, {"x", "p"}, {"y", "q"}, {"x", "s"}, {"y", "t"}},
+       {}},
+  };
+  for (const char* frame : {" border=1", " border=0 cellspacing=0"}) {
+    for (const Case& c : cases) {
+      TestView view(400);
+      const std::string source = std::string("<table") + frame + ">" + c.source + "</table>after";
+      const auto drawn = view.Drawn(source);
+      EXPECT_EQ(PageFaults(view.html), std::vector<std::string>{}) << source;
+      for (const auto& [above, below] : c.sameColumn) {
+        const testing::DrawnText a = TestView::Find(drawn, above), b = TestView::Find(drawn, below);
+        ASSERT_NE(a.x, -1) << source << " " << above;
+        EXPECT_EQ(b.x, a.x) << source << " " << above << " / " << below;
+        EXPECT_GT(b.y, a.y) << source << " " << above << " / " << below;
+      }
+      for (const auto& [left, right] : c.rightOf)
+        EXPECT_GE(TestView::Find(drawn, right).x, TestView::Find(drawn, left).Right()) << source << " " << right;
+      // What follows the table stands below all of it.
+      for (const testing::DrawnText& d : drawn) {
+        if (d.text == "after") continue;
+        EXPECT_LT(d.y, TestView::Find(drawn, "after").y) << source << " " << d.text;
+      }
+    }
+  }
+  // Three automatic columns share the table, whichever row a cell stands in.
+  TestView view;
+  const Widths w = WidthsOf(view, "<table width=300><tr><td rowspan=2>a<td>b<td>c<tr><td>d<td>e</table>");
+  EXPECT_EQ(w.cells, (std::vector<int32_t>{97, 97, 97, 97, 97}));
+}
+
+TEST(TableLayout, ACellSpanningRowsIsAsTallAsTheRowsItSpans) {
+  TestView view;
+  view.html.SetBackColor(0xFFFFFF);
+  // A coloured cell over two rows of one line each: its colour fills both
+  // rows; the rows keep the height of a line.
+  view.html.SetText(
+      "<table border=1 cellspacing=2 cellpadding=2><tr><td bgcolor=red rowspan=2>A</td><td>b1</td></tr>"
+      "<tr><td>b2</td></tr></table>");
+  const auto drawn = view.Texts();
+  const testing::DrawnText b1 = TestView::Find(drawn, "b1"), b2 = TestView::Find(drawn, "b2");
+  const std::vector<Item> items = view.html.Page().DisplayList()->Items();
+  const Item* fill = nullptr;
+  for (const Item& item : items) {
+    if (item.What == Kind::Fill && item.Color == 0x0000FFu) fill = &item;
+  }
+  ASSERT_NE(fill, nullptr);
+  EXPECT_LT(fill->Box.Top, b1.y);
+  EXPECT_GT(fill->Box.Bottom, b2.Bottom());
+  const int rowStep = b2.y - b1.y;
+  EXPECT_LE(rowStep, 17 + 2 * (1 + 2 + 2) + 2);
+  // Its sunken frame reaches down to the second row's bottom.
+  std::vector<Item> lines = Lines(view.html);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Item& l) {
+    return l.Box.Left < b1.x && l.Box.Top <= b1.y && l.Box.Bottom >= b2.Bottom() && l.Box.Right - l.Box.Left <= 1;
+  }));
+
+  // A cell taller than the rows it spans: the first row keeps its height,
+  // the last one grows, and what follows the table stands below the cell.
+  for (const char* valign : {"", " valign=bottom"}) {
+    const std::string source = std::string("<table border=1><tr><td rowspan=2") + valign +
+                               ">1<br>2<br>3<br>4<br>5</td><td>b1</td></tr><tr><td>b2</td></tr></table>after";
+    const auto tall = view.Drawn(source);
+    EXPECT_EQ(PageFaults(view.html), std::vector<std::string>{}) << source;
+    EXPECT_EQ(TestView::Find(tall, "b2").y - TestView::Find(tall, "b1").y, rowStep) << source;
+    EXPECT_GT(TestView::Find(tall, "after").y, TestView::Find(tall, "5").Bottom()) << source;
+    EXPECT_EQ(TestView::Find(tall, "1").y, TestView::Find(tall, "b1").y) << source;
   }
 }
 
@@ -146,7 +244,8 @@ TEST(TableLayout, NestedTablesHoldTheirTextInBothPasses) {
   for (const int depth : {5, 30}) {
     for (const int border : {0, 1}) {
       std::string source;
-      for (int i = 0; i < depth; ++i) source += "<table border=" + std::to_string(border) + "><tr><td>w" + std::to_string(i);
+      for (int i = 0; i < depth; ++i)
+        source += "<table border=" + std::to_string(border) + "><tr><td>w" + std::to_string(i);
       for (int i = 0; i < depth; ++i) source += "</td></tr></table>";
       TestView view(700, 300);
       const auto drawn = view.Drawn(source + "after");
@@ -219,11 +318,9 @@ TEST(TableLayout, AColumnHoldsItsWidestWordPictureOrTable) {
   };
   const Case cases[] = {
       {"<table border=1 width=200><tr><td width=60>2023-11-02</td><td>Second cell text</td></tr></table>", 0},
-      {"<table border=1 width=100><tr><td width=20>Kontenverwaltungsoberflaeche</td><td>next</td></tr></table>",
-       0},
+      {"<table border=1 width=100><tr><td width=20>Kontenverwaltungsoberflaeche</td><td>next</td></tr></table>", 0},
       // A 80-pixel picture in a 20-pixel column.
-      {"<table border=1 width=100><tr><td width=20><img src=p width=80 height=20></td><td>next</td></tr></table>",
-       80},
+      {"<table border=1 width=100><tr><td width=20><img src=p width=80 height=20></td><td>next</td></tr></table>", 80},
       // A 150-pixel table in a 20-pixel column.
       {"<table border=1 width=100><tr><td width=20><table border=1 width=150><tr><td>inner</td></tr></table></td>"
        "<td>next</td></tr></table>",
@@ -318,8 +415,8 @@ TEST(TableLayout, AListInALaterColumnKeepsItsBlanksAndItsLeftEdge) {
 }
 
 TEST(TableLayout, TextAndRulesAfterATableDoNotWidenThePage) {
-  for (const char* after : {"Text after the table that runs over several lines at this width of the view.",
-                            "<hr>", "Text<hr>", "<p>A paragraph after the table that wraps.</p><hr>"}) {
+  for (const char* after : {"Text after the table that runs over several lines at this width of the view.", "<hr>",
+                            "Text<hr>", "<p>A paragraph after the table that wraps.</p><hr>"}) {
     for (const int width : {200, 300}) {
       TestView view(width);
       view.html.SetEnableScroll(htmScrollBars::Beide);

@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/ErrorNumberOf.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/Profile.h"
 #include "tests/MsgTestHost.h"
 #include "win/Window.h"
@@ -100,11 +101,10 @@ TEST(MsgProperties, InvisibleAndNeverFocusedAtRunTime) {
 class LookFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("qv-look-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    folder = made.Folder();
     file = (folder / "msg.ini").string();
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  const rt::TemporaryFolder made{"qv-look-"};
   std::filesystem::path folder;
   std::string file;
 };
@@ -146,7 +146,7 @@ TEST_F(LookFile, RoundTripOfTheSelectedSections) {
 
 TEST_F(LookFile, AMissingNumberRaisesTypeMismatchAndKeepsWhatWasRead) {
   std::ofstream(file) << "[STRING]\r\nstrOk=Fine\r\nstrMailSubject=Report\r\n[SPACE]\r\nspHleft=200\r\n"
-                          "spHicon_Label=wide\r\n[SIZE]\r\nButtonsWidth=1500\r\n";
+                         "spHicon_Label=wide\r\n[SIZE]\r\nButtonsWidth=1500\r\n";
   Msg msg;
   EXPECT_EQ(ErrorNumberOf([&] { msg.LoadProperties(file); }), rt::errTypeMismatch);
   // The whole STRING section is read before SPACE, whose first key fails.
@@ -177,10 +177,9 @@ TEST_F(LookFile, SectionsAndKeysAreWrittenInTheirOrder) {
   EXPECT_EQ(keys["[STRING]"].size(), 15u);
   EXPECT_EQ(keys["[STRING]"].front(), "strOk");
   EXPECT_EQ(keys["[STRING]"].back(), "strMailSubject");
-  EXPECT_EQ(keys["[SPACE]"], (std::vector<std::string>{"spHicon_Label", "spHbuttons", "spHleftButtons",
-                                                       "spHrightLabel", "spVmiddle", "spVup", "spVdown",
-                                                       "spHleftCheck", "spVdownCheck", "spHleft", "spHrightMore",
-                                                       "spVdownMore"}));
+  EXPECT_EQ(keys["[SPACE]"], (std::vector<std::string>{"spHicon_Label", "spHbuttons", "spHleftButtons", "spHrightLabel",
+                                                       "spVmiddle", "spVup", "spVdown", "spHleftCheck", "spVdownCheck",
+                                                       "spHleft", "spHrightMore", "spVdownMore"}));
   EXPECT_EQ(keys["[SIZE]"].front(), "cmdSendWidth");
   EXPECT_EQ(keys["[SIZE]"].back(), "textMoreHeight");
   EXPECT_EQ(keys["[COMMON]"], (std::vector<std::string>{"formMaxWidth", "formMinWidth", "FormTop", "FormLeft",

@@ -8,6 +8,7 @@
 #include "forms/dialogs/DialogAnswers.h"
 #include "gdi/FontBackend.h"
 #include "runtime/ErrorNumberOf.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "services/BrowseFolderDLG.h"
 #include "services/OpenSaveDLG.h"
 
@@ -22,13 +23,11 @@ class DialogClasses : public ::testing::Test {
   gdi::ScopedFixedMetrics fixedMetrics;
 
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("qv-dlg-" + std::to_string(::getpid()));
+    folder = made.Folder();
     fs::create_directories(folder / "res");
   }
-  void TearDown() override {
-    forms::Responders::Clear();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { forms::Responders::Clear(); }
+  const rt::TemporaryFolder made{"qv-dlg-"};
   fs::path folder;
 };
 

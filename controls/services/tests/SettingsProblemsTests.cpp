@@ -7,6 +7,7 @@
 
 #include "cRegSettings.h"
 #include "registry/tests/ScopedRegistryFolder.h"
+#include "runtime/testing/OtherUser.h"
 #include "services/SettingsProblems.h"
 
 namespace kvctl2 {
@@ -92,6 +93,41 @@ TEST(SettingsProblems, AFileThatCannotBeUsedIsToldOnceNotAtEverySetting) {
                       "Die Einstellungsdatei\r" + file +
                       "\rkann nicht verwendet werden: sie kann nicht gelesen werden (Ist ein Verzeichnis).\r\rBis dies "
                       "behoben ist, können Einstellungen weder gelesen noch gespeichert werden."}));
+}
+
+// A settings folder that is not the user's own is refused with the folder
+// named, before the programs start (SettingsFolderRefusal) and at a
+// setting (once): a folder others may write into, and one of another user.
+TEST(SettingsProblems, AFolderThatIsNotTheUsersOwnIsNamedAndRefused) {
+  const rt::OtherUser other;
+  struct Case {
+    bool otherOwner;
+    const char* english;
+    const char* german;
+  };
+  for (const Case& c : {Case{false, "can be written by other users.", "kann von anderen Benutzern beschrieben werden."},
+                        Case{true, "belongs to another user.", "gehört einem anderen Benutzer."}}) {
+    SCOPED_TRACE(c.english);
+    if (c.otherOwner && !other.Available()) continue;
+    ScopedRegistryFolder folder;
+    const std::string path = folder.Path().string();
+    EXPECT_EQ(SettingsFolderRefusal(true), "");
+    if (c.otherOwner) {
+      other.GiveTo(path);
+    } else {
+      std::filesystem::permissions(path, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    }
+    EXPECT_EQ(SettingsFolderRefusal(true).rfind("The settings folder\r" + path + "\r" + c.english, 0), 0u)
+        << SettingsFolderRefusal(true);
+    EXPECT_EQ(SettingsFolderRefusal(false).rfind("Der Einstellungsordner\r" + path + "\r" + c.german, 0), 0u)
+        << SettingsFolderRefusal(false);
+    cRegSettings settings;
+    EXPECT_FALSE(settings.SetSetting("", "SQLAdm_CU", "sa"));
+    EXPECT_EQ(TakeSettingsNotice(true).text, SettingsFolderRefusal(true));
+    EXPECT_FALSE(settings.SetSetting("", "SQLAdm_CS", "srv"));
+    EXPECT_EQ(TakeSettingsNotice(true).text, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "HKEY_CURRENT_USER.reg"));
+  }
 }
 
 }  // namespace

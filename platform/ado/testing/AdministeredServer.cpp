@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -40,9 +41,13 @@ std::string ShellQuoted(const std::string& text) {
   return out + "'";
 }
 
-int32_t Counter() {
-  static int32_t n = 0;
-  return ++n;
+// A folder of the server's own below the temporary folder (mkdtemp, so no
+// other run meets it), which the server's system user may pass through to
+// the cluster that is copied into it; "" when it cannot be made.
+std::string ServerFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "qvadm-XXXXXX").string();
+  if (!::mkdtemp(name.data()) || ::chmod(name.c_str(), 0711) != 0) return "";
+  return name + "/server";
 }
 
 // The administrator login's password on every server made here.
@@ -113,12 +118,11 @@ std::string TemplateServer(const std::string& environment, std::string& problem)
 
 }  // namespace
 
-AdministeredServer::AdministeredServer(const Setup& setup)
-    : m_folder((std::filesystem::temp_directory_path() /
-                ("qvadm-" + std::to_string(::getpid()) + "-" + std::to_string(Counter())))
-                   .string()),
-      m_password(kAdminPassword) {
-  std::filesystem::remove_all(m_folder);
+AdministeredServer::AdministeredServer(const Setup& setup) : m_folder(ServerFolder()), m_password(kAdminPassword) {
+  if (m_folder.empty()) {
+    m_problem = "no folder for the server could be made below " + std::filesystem::temp_directory_path().string();
+    return;
+  }
   // A test server need not survive a crash of the machine: no waiting for
   // the disk while it is made or used.
   std::string environment = "QV_PG_INITDB_OPTIONS=" +
@@ -145,10 +149,10 @@ AdministeredServer::AdministeredServer(const Setup& setup)
 }
 
 AdministeredServer::~AdministeredServer() {
+  if (m_folder.empty()) return;
   Stop();
   std::error_code ignored;
-  std::filesystem::remove_all(m_folder, ignored);
-  std::filesystem::remove(m_folder + ".log", ignored);
+  std::filesystem::remove_all(std::filesystem::path(m_folder).parent_path(), ignored);
 }
 
 bool AdministeredServer::Run(const std::string& action, const std::string& environment) {

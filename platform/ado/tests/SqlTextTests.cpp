@@ -53,10 +53,15 @@ TEST(ErrorMap, IdentityRefusalsAreToldAsTheOriginalServerTellsThem) {
             "Cannot update identity column 'ID' of table 'DBList'.");
   EXPECT_EQ(DescriptionForServerError("23505", "duplicate key value violates unique constraint \"iwinusr\""),
             "duplicate key value violates unique constraint \"iwinusr\"");
+  // A text with bytes that are no characters, said in words.
+  EXPECT_EQ(DescriptionForServerError("22021", "invalid byte sequence for encoding \"UTF8\": 0xf6 0xdf"),
+            "A text contains bytes that are no characters, which the database can't store: nothing of the statement "
+            "was stored (invalid byte sequence for encoding \"UTF8\": 0xf6 0xdf).");
 }
 
 TEST(ErrorMap, SqlStatesMapToTheNumbersCallersTest) {
   EXPECT_EQ(ErrorNumberForSqlState("23505"), errIntegrityViolation);
+  EXPECT_EQ(ErrorNumberForSqlState("22021"), errCannotConvertValue);
   EXPECT_EQ(ErrorNumberForSqlState("23503"), errIntegrityViolation);
   EXPECT_EQ(ErrorNumberForSqlState("40001"), errConcurrencyViolation);
   EXPECT_EQ(ErrorNumberForSqlState("40P01"), errConflictingChange);

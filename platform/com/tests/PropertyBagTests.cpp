@@ -7,6 +7,7 @@
 #include "com/StdPicture.h"
 #include "gdi/Bitmaps.h"
 #include "runtime/Error.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ TEST(StdPicture, EmptyPictureDiffersFromNothingAndPicturesRoundTrip) {
   ASSERT_TRUE(inlined);
   EXPECT_EQ(inlined->PixelWidth(), 32);
 
-  const auto folder = std::filesystem::temp_directory_path() / "qv_com_pictures";
-  std::filesystem::create_directories(folder);
+  const rt::TemporaryFolder made("qv_com_pictures-");
+  const std::filesystem::path folder = made.Folder();
   ASSERT_TRUE(gdi::SaveBitmapToPng(picture->Bitmap(), (folder / "red.png").string()));
   auto loaded = com::LoadPicture((folder / "red.png").string());
   com::PropertyBag fileBag;
@@ -106,7 +107,6 @@ TEST(StdPicture, EmptyPictureDiffersFromNothingAndPicturesRoundTrip) {
   auto again = com::AsObject<com::StdPicture>(com::PropertyBag::FromText(text, folder.string()).ReadProperty("Icon"));
   ASSERT_TRUE(again);
   EXPECT_EQ(again->PixelHeight(), 16);
-  std::filesystem::remove_all(folder);
 
   try {
     com::LoadPicture("/nonexistent/x.png");

@@ -38,41 +38,13 @@ std::string ValueAfter(std::string_view text, size_t at) {
   return Lower(text.substr(at, end - at));
 }
 
-// The length of the valid UTF-8 sequence at `at` (no overlong forms, no
-// surrogates, nothing past U+10FFFF); 0 for a stray byte.
-size_t Utf8Length(std::string_view bytes, size_t at) {
-  const auto b = static_cast<unsigned char>(bytes[at]);
-  if (b < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > bytes.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(bytes[at + k]);
-    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
-
 // UTF-8 as it stands, each stray byte read as Windows-1252.
 std::string Utf8OrAnsi(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   size_t from = 0;  // start of the valid stretch not yet copied
   for (size_t at = 0; at < bytes.size();) {
-    const size_t length = Utf8Length(bytes, at);
+    const size_t length = rt::Utf8Length(bytes, at);
     if (length > 0) {
       at += length;
       continue;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "com/StdPicture.h"
+#include "docking/tests/DockTestMain.h"
 #include "forms/CheckBox.h"
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
@@ -20,16 +21,16 @@
 #include "forms/dialogs/SaveFileDialog.h"
 #include "forms/docking/DockStudio.h"
 #include "forms/lists/ImageList.h"
+#include "forms/lists/ListBox.h"
 #include "forms/lists/ReportControl.h"
 #include "forms/lists/TreeView.h"
-#include "runtime/Date.h"
-#include "forms/lists/ListBox.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Gdi.h"
+#include "runtime/Date.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "tests/GalleryPictures.h"
 #include "tests/PlayUser.h"
-#include "docking/tests/DockTestMain.h"
 
 namespace forms {
 namespace {
@@ -393,7 +394,8 @@ TEST_F(Gallery, TreeAndReportLists) {
 
 TEST_F(Gallery, FileDialogs) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "qv-gallery-files";
+  const rt::TemporaryFolder made("qv-gallery-files-");
+  const fs::path root = made.Folder();
   fs::create_directories(root / "Archive" / "2024");
   fs::create_directories(root / "Updates" / "res");
   for (const char* f : {"QVClient.cfg", "Branch office.cfg", "notes.txt"}) std::ofstream(root / f) << "data";
@@ -413,7 +415,6 @@ TEST_F(Gallery, FileDialogs) {
   save->Show();
   ASSERT_TRUE(save->RenderToPng(test::GalleryPath("save-dialog")));
   save->Unload();
-  fs::remove_all(root);
 }
 
 }  // namespace

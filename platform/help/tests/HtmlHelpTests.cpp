@@ -16,6 +16,7 @@
 #include "gdi/FontBackend.h"
 #include "help/HelpWindow.h"
 #include "help/HtmlHelp.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/ShellExecute.h"
 
 namespace fs = std::filesystem;
@@ -48,22 +49,23 @@ class Help : public ::testing::Test {
 
   void SetUp() override {
     HelpWindow::SetViewClass("Test.StandInView");
-    folder = fs::temp_directory_path() / ("qv-help-" + std::to_string(::getpid())) / "QV_Admin";
+    folder = made.Folder() / "QV_Admin";
     fs::create_directories(folder);
     Write(folder / "index.html", "<html><head><title>Contents</title></head><body><p>All pages</p></body></html>");
-    Write(folder / "login.html", "<html><head><title>Login</title></head><body>Log on <a href=\"users.html\">users</a></body></html>");
+    Write(folder / "login.html",
+          "<html><head><title>Login</title></head><body>Log on <a href=\"users.html\">users</a></body></html>");
     Write(folder / "users.html", "<html><body>Users</body></html>");
     Write(folder / "contexts.txt", "# context page\n1020 login.html\n1040 users.html\n1050 missing.html\n");
     helpFile = folder.parent_path() / "QV_Admin.chm";
   }
   void TearDown() override {
     HtmlHelpA(win::kNoWindow, "", HH_CLOSE_ALL, 0);
-    fs::remove_all(folder.parent_path());
     forms::App().HelpFile.clear();
   }
   std::shared_ptr<StandInView> View() {
     return std::dynamic_pointer_cast<StandInView>(HelpWindow::Instance()->Control("htmView"));
   }
+  const rt::TemporaryFolder made{"qv-help-"};
   fs::path folder;
   fs::path helpFile;
 };
@@ -73,8 +75,8 @@ TEST_F(Help, ContextsOpenTheirPagesAndTheRestTheContents) {
     int32_t context;
     std::string page;
   };
-  for (const Case& c : std::vector<Case>{{1020, "login.html"}, {1040, "users.html"}, {1050, "index.html"},
-                                         {7, "index.html"}}) {
+  for (const Case& c :
+       std::vector<Case>{{1020, "login.html"}, {1040, "users.html"}, {1050, "index.html"}, {7, "index.html"}}) {
     const win::HWND window = HtmlHelpA(win::kNoWindow, helpFile.string() + ">Main", HH_HELP_CONTEXT, c.context);
     ASSERT_NE(window, win::kNoWindow) << c.context;
     EXPECT_EQ(HelpWindow::Instance()->Page(), c.page) << c.context;

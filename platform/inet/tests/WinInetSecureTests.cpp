@@ -10,31 +10,21 @@
 #include "inet/testing/ScriptedHttpServer.h"
 #include "inet/testing/TestAuthority.h"
 #include "runtime/testing/ScopedEnv.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace inet {
 namespace {
-
-// A folder of the test's own, removed with what is in it.
-struct OwnFolder {
-  std::string path;
-  OwnFolder() {
-    char name[] = "/tmp/qvinet-tls-XXXXXX";
-    path = ::mkdtemp(name) ? name : "";
-  }
-  ~OwnFolder() { std::filesystem::remove_all(path); }
-};
 
 // A company's own certificate authority is trusted where the environment
 // names it, as curl's own tool and OpenSSL's programs take it; each fault
 // of a server's certificate has its own reason, with the address.
 TEST(WinInetSecure, ACertificateIsTrustedWhereTheEnvironmentSaysAndEachFaultIsToldApart) {
-  const OwnFolder folder;
-  ASSERT_FALSE(folder.path.empty());
+  const rt::TemporaryFolder folder("qvinet-tls-");
   const TestAuthority company;
-  const std::string companyFile = folder.path + "/company.pem";
+  const std::string companyFile = folder.Path("company.pem");
   company.WriteCertificate(companyFile);
   // A folder of certificates named by their hashes, as OpenSSL looks them up.
-  const std::string companyFolder = folder.path + "/certs";
+  const std::string companyFolder = folder.Path("certs");
   std::filesystem::create_directory(companyFolder);
   company.WriteCertificate(companyFolder + "/company.pem");
   const bool rehashed = std::system(("openssl rehash " + companyFolder + " >/dev/null 2>&1").c_str()) == 0;

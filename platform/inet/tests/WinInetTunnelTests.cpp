@@ -13,6 +13,7 @@
 #include "inet/testing/TestAuthority.h"
 #include "inet/testing/TestProxy.h"
 #include "runtime/testing/ScopedEnv.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 namespace inet {
 namespace {
@@ -37,19 +38,16 @@ struct Answer {
 class WinInetTunnel : public ::testing::Test {
  protected:
   WinInetTunnel() {
-    company.WriteCertificate(folder + "/company.pem");
+    company.WriteCertificate(folder.Path("company.pem"));
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
                              "no_proxy", "NO_PROXY", "SSL_CERT_DIR", "CURL_CA_BUNDLE"}) {
       Set(name, nullptr);
     }
-    Set("SSL_CERT_FILE", (folder + "/company.pem").c_str());
+    Set("SSL_CERT_FILE", folder.Path("company.pem").c_str());
     plain.On("GET", "/v4/data/ver.txt", Redirect(301, "https://update.example.test/v4/data/ver.txt"));
     secure.On("GET", "/v4/data/ver.txt", Response(200, kVersion));
   }
-  ~WinInetTunnel() override {
-    environment.clear();
-    std::filesystem::remove_all(folder);
-  }
+  ~WinInetTunnel() override { environment.clear(); }
 
   void Set(const char* name, const char* value) { environment.push_back(std::make_unique<rt::ScopedEnv>(name, value)); }
 
@@ -78,12 +76,7 @@ class WinInetTunnel : public ::testing::Test {
     return answer;
   }
 
-  static std::string Folder() {
-    char name[] = "/tmp/qvinet-tunnel-XXXXXX";
-    return ::mkdtemp(name) ? name : "";
-  }
-
-  const std::string folder = Folder();
+  const rt::TemporaryFolder folder{"qvinet-tunnel-"};
   const TestAuthority company;
   ScriptedHttpServer secure{company.Issue({"update.example.test"})};
   ScriptedHttpServer plain;

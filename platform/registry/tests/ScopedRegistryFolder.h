@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "runtime/testing/TemporaryFolder.h"
 
 class ScopedRegistryFolder {
  public:
   ScopedRegistryFolder() {
     if (const char* previous = std::getenv("QV_REGISTRY_DIR")) m_previous = previous;
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvreg-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder");
-    m_path = name.data();
+    m_path = m_folder.Folder();
     ::setenv("QV_REGISTRY_DIR", m_path.c_str(), 1);
     reg::TakeStoreProblems();
   }
@@ -32,8 +29,6 @@ class ScopedRegistryFolder {
       ::setenv("QV_REGISTRY_DIR", m_previous->c_str(), 1);
     else
       ::unsetenv("QV_REGISTRY_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
   }
   ScopedRegistryFolder(const ScopedRegistryFolder&) = delete;
   ScopedRegistryFolder& operator=(const ScopedRegistryFolder&) = delete;
@@ -41,6 +36,7 @@ class ScopedRegistryFolder {
   const std::filesystem::path& Path() const { return m_path; }
 
  private:
+  const rt::TemporaryFolder m_folder{"qvreg-"};
   std::filesystem::path m_path;
   std::optional<std::string> m_previous;
 };

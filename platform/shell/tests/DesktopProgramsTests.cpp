@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/ShellExecute.h"
 
@@ -23,17 +24,13 @@ namespace {
 class DesktopPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("qv-desktop-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    folder = made.Folder();
     fs::create_directories(folder / "bin");
     const char* path = std::getenv("PATH");
     savedPath = path ? path : "";
     ::setenv("PATH", (folder / "bin").c_str(), 1);
   }
-  void TearDown() override {
-    ::setenv("PATH", savedPath.c_str(), 1);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { ::setenv("PATH", savedPath.c_str(), 1); }
   // A program of that name that writes its name and arguments to a file.
   void FakeProgram(const std::string& name) {
     const fs::path program = folder / "bin" / name;
@@ -55,6 +52,7 @@ class DesktopPrograms : public ::testing::Test {
     return text;
   }
 
+  const rt::TemporaryFolder made{"qv-desktop-"};
   fs::path folder;
   std::string savedPath;
 };
@@ -82,8 +80,10 @@ TEST_F(DesktopPrograms, EachAddressReachesTheProgramForItsKind) {
     for (const std::string& program : c.programs) FakeProgram(program);
     const bool started = ShellExecuteA(0, "open", c.target, "", "", 1) > 32;
     EXPECT_EQ(started, !c.ran.empty());
-    if (started) EXPECT_EQ(Ran(), c.ran);
-    else EXPECT_FALSE(fs::exists(folder / "ran"));
+    if (started)
+      EXPECT_EQ(Ran(), c.ran);
+    else
+      EXPECT_FALSE(fs::exists(folder / "ran"));
   }
 }
 

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/FileOperation.h"
 
 namespace shell {
@@ -19,9 +21,8 @@ namespace fs = std::filesystem;
 class FileOperationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_root = fs::temp_directory_path() / ("qv-fileop-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_root);
+    m_made.emplace("qv-fileop-");
+    m_root = m_made->Folder();
     fs::create_directories(m_root / "src/sub");
     fs::create_directories(m_root / "dst");
     Write("src/a.txt", "a");
@@ -29,10 +30,7 @@ class FileOperationTest : public ::testing::Test {
     Write("src/sub/c.txt", "c");
     ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
   }
-  void TearDown() override {
-    ::unsetenv("XDG_DATA_HOME");
-    fs::remove_all(m_root);
-  }
+  void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
   void Write(const std::string& name, const std::string& text) const { std::ofstream(m_root / name) << text; }
   std::string Read(const std::string& name) const {
     std::ifstream in(m_root / name);
@@ -83,6 +81,7 @@ class FileOperationTest : public ::testing::Test {
     return Exists(name) ? Read(name) : "<none>";
   }
 
+  std::optional<rt::TemporaryFolder> m_made;
   fs::path m_root;
   SHFILEOPSTRUCTA op;
   std::vector<std::string> questions;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/Profile.h"
 
 using namespace shell;
@@ -13,14 +14,7 @@ namespace {
 
 class ProfileFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_folder = std::filesystem::temp_directory_path() /
-               ("qv-profile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_folder);
-    m_file = (m_folder / "look.ini").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  void SetUp() override { m_file = m_folder.Path("look.ini"); }
   void WriteRaw(const std::string& bytes) { std::ofstream(m_file, std::ios::binary) << bytes; }
   std::string ReadRaw() const {
     std::ifstream in(m_file, std::ios::binary);
@@ -33,13 +27,14 @@ class ProfileFile : public ::testing::Test {
     GetPrivateProfileStringA(section, key, def, out, 1024, m_file);
     return out;
   }
-  std::filesystem::path m_folder;
+  const rt::TemporaryFolder m_folder{"qv-profile-"};
   std::string m_file;
 };
 
 TEST_F(ProfileFile, ReadsSectionsAndKeysWithoutRegardToCaseIn1252) {
-  WriteRaw("; comment\r\n[STRING]\r\nstrOk = \"OK \"\r\nstrNo=&Nein\r\n\r\n[Space]\nspVup=165\nbad=12abc\n[empty]\r\n"
-           "strYes=L\xf6schen\r\n");
+  WriteRaw(
+      "; comment\r\n[STRING]\r\nstrOk = \"OK \"\r\nstrNo=&Nein\r\n\r\n[Space]\nspVup=165\nbad=12abc\n[empty]\r\n"
+      "strYes=L\xf6schen\r\n");
   EXPECT_EQ(Read("string", "STROK"), "OK ");
   EXPECT_EQ(Read("String", "strNo"), "&Nein");
   EXPECT_EQ(Read("empty", "strYes"), "L\xc3\xb6schen");  // Windows-1252 o-umlaut
@@ -52,7 +47,7 @@ TEST_F(ProfileFile, ReadsSectionsAndKeysWithoutRegardToCaseIn1252) {
   EXPECT_EQ(GetPrivateProfileStringA("STRING", "strNo", "", out, 3, m_file), 2u);  // the buffer's size limits it
   EXPECT_EQ(out, "&N");
   EXPECT_EQ(Read("STRING", "strOk", "x"), "OK ");
-  EXPECT_EQ(GetPrivateProfileIntA("a", "b", 9, (m_folder / "missing.ini").string()), 9);
+  EXPECT_EQ(GetPrivateProfileIntA("a", "b", 9, (m_folder.Folder() / "missing.ini").string()), 9);
 }
 
 TEST_F(ProfileFile, WritesKeepTheRestOfTheFileAndUseCrLf) {
@@ -70,13 +65,13 @@ TEST_F(ProfileFile, WritesKeepTheRestOfTheFileAndUseCrLf) {
   EXPECT_TRUE(WritePrivateProfileStringA("size", std::nullopt, std::nullopt, m_file));
   EXPECT_EQ(ReadRaw(), "; look\r\n[STRING]\r\nSTROK=Okay\r\n\r\n[COMMON]\r\nDelaySec=3\r\n");
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Folder()), {}), 1);
 }
 
 TEST_F(ProfileFile, CreatesANewFileAndFailsWithoutItsFolder) {
   EXPECT_TRUE(WritePrivateProfileStringA("COMMON", "FormTop", "0", m_file));
   EXPECT_EQ(ReadRaw(), "[COMMON]\r\nFormTop=0\r\n");
-  EXPECT_FALSE(WritePrivateProfileStringA("COMMON", "FormTop", "0", (m_folder / "no" / "x.ini").string()));
+  EXPECT_FALSE(WritePrivateProfileStringA("COMMON", "FormTop", "0", (m_folder.Folder() / "no" / "x.ini").string()));
 }
 
 }  // namespace

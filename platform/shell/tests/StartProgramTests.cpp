@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/StartProgram.h"
 
 namespace {
@@ -24,8 +25,8 @@ std::string ProcessState(int32_t pid) {
 // A program started without waiting ends without leaving a zombie behind,
 // though nobody asks for its end; its arguments reach it as they are.
 TEST(StartProgram, AnEndedProgramLeavesNoZombie) {
-  const std::string folder = std::filesystem::temp_directory_path() / ("qvshell-start-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const rt::TemporaryFolder made("qvshell-start-");
+  const std::string folder = made.Path();
   const int32_t pid = shell::StartProgram("/bin/sh", {"-c", "echo \"$0\" > said.txt", "two words"}, folder);
   EXPECT_GT(pid, 0);
   std::string state = pid > 0 ? ProcessState(pid) : "";
@@ -38,7 +39,6 @@ TEST(StartProgram, AnEndedProgramLeavesNoZombie) {
   std::string line;
   std::getline(said, line);
   EXPECT_EQ(line, "two words");
-  std::filesystem::remove_all(folder);
   EXPECT_EQ(shell::StartProgram("/nonexistent/program", {}, ""), 0);
 }
 

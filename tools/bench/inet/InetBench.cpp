@@ -25,6 +25,7 @@
 #include "clsDownload.h"
 #include "inet/ConnectTo.h"
 #include "inet/testing/ScriptedHttpServer.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/MessageQueue.h"
 
 extern char** environ;
@@ -71,8 +72,8 @@ double TimeClass(size_t size) {
 double TimeCurl(const inet::ScriptedHttpServer& server, const std::string& output) {
   const std::string connectTo = server.ConnectToEntry(kHost);
   const std::string url = std::string("http://") + kHost + kPath;
-  const char* argv[] = {"curl", "-s", "-f", "-o", output.c_str(), "--connect-to", connectTo.c_str(), url.c_str(),
-                        nullptr};
+  const char* argv[] = {"curl",      "-s",   "-f", "-o", output.c_str(), "--connect-to", connectTo.c_str(),
+                        url.c_str(), nullptr};
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
@@ -102,10 +103,9 @@ int main(int argc, char** argv) {
 
   // curl writes the file into the temporary folder, as a user fetching it
   // would; the figure for /dev/null shows the transfer alone.
-  const char* temp = std::getenv("TMPDIR");
-  const std::string folder = std::string(temp && *temp ? temp : "/tmp");
-  const std::string file = folder + "/qvinetbench-" + std::to_string(getpid());
-  bench::UpdatePath updatePath(folder + "/qvinetbench-world-" + std::to_string(getpid()), server);
+  const rt::TemporaryFolder made("qvinetbench-");
+  const std::string file = made.Path("fetched");
+  bench::UpdatePath updatePath(made.Path("world"), server);
   std::vector<double> classTimes, pathTimes, curlTimes, curlNullTimes;
   for (int i = 0; i < rounds; ++i) {
     classTimes.push_back(TimeClass(size));
@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
   std::printf("download of %zu MB from 127.0.0.1, median of %d rounds\n", megabytes, rounds);
   std::printf("  clsDownload (1024-byte chunks, events, message pump, body passed over): %.3f s (%.0f MB/s)\n", byClass,
               rate(byClass));
-  std::printf("  Verscout's update path (size pass, transfer, progress, temporary file, two copies): %.3f s (%.0f MB/s)\n",
-              byPath, rate(byPath));
+  std::printf(
+      "  Verscout's update path (size pass, transfer, progress, temporary file, two copies): %.3f s (%.0f MB/s)\n",
+      byPath, rate(byPath));
   std::printf("  curl command line into a file:                         %.3f s (%.0f MB/s)\n", byCurl, rate(byCurl));
   std::printf("  curl command line into /dev/null:                      %.3f s (%.0f MB/s)\n", byCurlNull,
               rate(byCurlNull));

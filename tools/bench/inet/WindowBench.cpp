@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "DesignPlaces.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "services/cRegSettings.h"
 #include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
@@ -230,11 +231,10 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
   const size_t size = megabytes * 1000 * 1000;
 
-  const char* temp = std::getenv("TMPDIR");
+  const rt::TemporaryFolder made("qvwindowbench-");
   World world;
-  world.folder = std::string(temp && *temp ? temp : "/tmp") + "/qvwindowbench-" + std::to_string(::getpid());
+  world.folder = made.Path();
   world.program = fs::read_symlink("/proc/self/exe").parent_path().string() + "/Verscout";
-  fs::remove_all(world.folder);
   for (const char* below : {"tmp", "reg", "srv/upd", "curl", "curl-upd"})
     fs::create_directories(world.folder + "/" + below);
   // The server's files: the version file offers version 1235, the offer

@@ -18,6 +18,7 @@
 #include "core/SessionState.h"
 #include "forms/Responder.h"
 #include "main/frmMDI.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "users/ViewHelpers.h"
 #include "users/frmDBPflege.h"
 #include "users/frmGrpEdit.h"
@@ -51,9 +52,8 @@ int main() {
     std::fprintf(stderr, "%s\n", ado::TestServer::SkipReason());
     return 1;
   }
-  const auto registry = std::filesystem::temp_directory_path() / "qvusersbench-reg";
-  std::filesystem::create_directories(registry);
-  ::setenv("QV_REGISTRY_DIR", registry.c_str(), 1);
+  const rt::TemporaryFolder registry("qvusersbench-reg-");
+  ::setenv("QV_REGISTRY_DIR", registry.Path().c_str(), 1);
   LoadSettings();
   {
     ado::Connection admin;

@@ -35,6 +35,7 @@
 #include "main/frmStart.h"
 #include "main/tests/x11/RealWindowSession.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "runtime/testing/TestRenders.h"
 #include "shell/System.h"
 #include "win/Window.h"
@@ -66,14 +67,10 @@ class EndToEnd : public test::RealWindowSession {
   void SetUp() override {
     test::RealWindowSession::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    archive = fs::temp_directory_path() / ("qvadmin-e2e-archive-" + std::to_string(::getpid()));
-    fs::create_directories(archive);
-  }
-  void TearDown() override {
-    fs::remove_all(archive);
-    test::RealWindowSession::TearDown();
+    archive = archiveFolder.Folder();
   }
 
+  const rt::TemporaryFolder archiveFolder{"qvadmin-e2e-archive-"};
   fs::path archive;
 };
 

@@ -23,6 +23,7 @@
 #include "html/KVXHTML.h"
 #include "html/tests/LinkOnScreen.h"
 #include "main/tests/MainWindowLoad.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "runtime/testing/TestRenders.h"
 #include "win/Input.h"
 #include "win/Window.h"
@@ -39,8 +40,7 @@ class HelpOnDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     gdi::UsePangoMetrics();
-    program = fs::temp_directory_path() / ("qvadmin-help-x11-" + std::to_string(::getpid()));
-    fs::create_directories(program);
+    program = programFolder.Folder();
     fs::create_directory_symlink(fs::path(QV_SOURCE_DIR) / "admin/help", program / "QV_Admin");
     saved = forms::App().Path;
     forms::App().Path = program.string();
@@ -48,7 +48,6 @@ class HelpOnDisplay : public ::testing::Test {
   void TearDown() override {
     help::HtmlHelpA(win::kNoWindow, "", help::HH_CLOSE_ALL, 0);
     forms::App().Path = saved;
-    fs::remove_all(program);
   }
 
   static std::shared_ptr<kvctl2::KVXHTML> View() {
@@ -72,6 +71,7 @@ class HelpOnDisplay : public ::testing::Test {
     return false;
   }
 
+  const rt::TemporaryFolder programFolder{"qvadmin-help-x11-"};
   fs::path program;
   std::string saved;
 };
@@ -89,8 +89,8 @@ TEST_F(HelpOnDisplay, ContentsLinksAreDrawnAsLinksAndAClickShowsTheirPage) {
     const char* href;  // the link clicked on the page shown
     const char* page;  // the page shown then
   };
-  for (const Case& c : {Case{"users.html", "users.html"}, Case{"index.html", "index.html"},
-                        Case{"login.html", "login.html"}}) {
+  for (const Case& c :
+       {Case{"users.html", "users.html"}, Case{"index.html", "index.html"}, Case{"login.html", "login.html"}}) {
     win::POINT link{};
     ASSERT_TRUE(LinkCentre(c.href, link)) << window->Page() << " has no link to " << c.href;
     EXPECT_TRUE(DrawnAsLink(link)) << c.href << " on " << window->Page() << " is not drawn as a link";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
@@ -21,12 +22,11 @@ namespace x11 = win::x11test;
 TEST(QVAdminOnDisplay, IdleAtItsStartAndEndsWhenTheServerGoesAway) {
   const char* build = std::getenv("QV_BUILD_DIR");
   // A settings store of its own: no stored login, so the login dialog asks.
-  const fs::path registry = fs::temp_directory_path() / ("qvadmin-display-reg-" + std::to_string(::getpid()));
-  fs::remove_all(registry);
+  const rt::TemporaryFolder registry("qvadmin-display-reg-");
   x11::ServerForProgram display;
   ASSERT_TRUE(display.Started()) << display.Error();
   x11::ProgramOnDisplay program(std::string(build ? build : ".") + "/bin/QVAdmin", {}, display.Name(),
-                                {"QV_REGISTRY_DIR=" + registry.string()});
+                                {"QV_REGISTRY_DIR=" + registry.Path()});
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(program.Pid(), display.Name()) != 0; }));
   // Once what follows the first window (the login dialog) is drawn, which
@@ -38,7 +38,6 @@ TEST(QVAdminOnDisplay, IdleAtItsStartAndEndsWhenTheServerGoesAway) {
   const std::optional<int> end = program.WaitForEnd(5000);
   ASSERT_TRUE(end.has_value()) << "still running " << program.CpuMsOver(500) << " ms of 500 on the processor";
   EXPECT_EQ(*end, 0);
-  fs::remove_all(registry);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../../../../sql/tests/ScriptServer.h"
@@ -19,6 +20,8 @@
 #include "gdi/FontBackend.h"
 #include "main/frmMDI.h"
 #include "main/tests/SessionTest.h"
+#include "runtime/testing/ScopedEnv.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/Window.h"
 #include "win/testing/X11Testing.h"
 
@@ -34,10 +37,28 @@ inline void RecordUnplayedModals(std::string& names) {
   });
 }
 
+// The registry folder of one test: made and pointed at before the rest of
+// the test is built, and when all of it is gone (a session that ends
+// writes its settings) the registry is the test process's own again, so
+// that later tests never write into a folder that is no longer there.
+class PrivateRegistry {
+ protected:
+  PrivateRegistry() = default;
+
+ private:
+  const bool m_processRegistry = (UsePrivateRegistry(), true);
+
+ protected:
+  const rt::TemporaryFolder registry{"qvadmin-x11-reg-"};
+
+ private:
+  const rt::ScopedEnv m_pointed{"QV_REGISTRY_DIR", registry.Path()};
+};
+
 // QVAdmin before its login, in real windows: a registry of its own and
 // Windows authentication, the operating-system user on the cluster's
 // socket, as tools/run sets it up.
-class RealWindowSession : public sqltest::QVaultTest {
+class RealWindowSession : protected PrivateRegistry, public sqltest::QVaultTest {
  protected:
   void SetUp() override {
     sqltest::QVaultTest::SetUp();
@@ -46,9 +67,6 @@ class RealWindowSession : public sqltest::QVaultTest {
     // The private server's random port and password can make a login's
     // access line break when scrambled: spell the server so that it keeps.
     SpellTheServerSoTheLoginsKeep();
-    registry = std::filesystem::temp_directory_path() / ("qvadmin-x11-reg-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(registry);
-    ::setenv("QV_REGISTRY_DIR", registry.c_str(), 1);
     ::setenv("PGHOST", std::getenv("QV_PG_SOCKET_DIR"), 1);
     ::setenv("PGPORT", std::getenv("QV_PG_PORT"), 1);
     cnMain.reset();
@@ -60,7 +78,6 @@ class RealWindowSession : public sqltest::QVaultTest {
   void TearDown() override {
     for (const auto& form : forms::Form::Forms()) form->Unload();
     forms::Responders::Clear();
-    std::filesystem::remove_all(registry);
     sqltest::QVaultTest::TearDown();
   }
 
@@ -79,7 +96,6 @@ class RealWindowSession : public sqltest::QVaultTest {
     return win::x11test::ClickAndWait(frmMDI::Default()->hWnd(), point, took);
   }
 
-  std::filesystem::path registry;
   std::string unexpected;
 };
 

@@ -25,8 +25,9 @@
 #include "main/frmMDI.h"
 #include "main/tests/MainTestAccess.h"
 #include "main/tests/x11/RealWindowSession.h"
-#include "runtime/testing/ScopedEnv.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/ScopedEnv.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/System.h"
 #include "users/frmAddWinUsr.h"
 #include "win/Window.h"
@@ -61,23 +62,22 @@ class UpdateThenImport : public test::RealWindowSession {
   void SetUp() override {
     test::RealWindowSession::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    updates = fs::temp_directory_path() / ("qvadmin-x11-updates-" + std::to_string(::getpid()));
+    updates = folder.Folder() / "updates";
     fs::create_directories(updates / "res");
     std::ofstream(updates / "ver.txt") << "1.0.0\n";
     // The update assistant that the program starts keeps its run lock in
     // a temporary folder of this test's own: another test's assistant,
     // running meanwhile as the same user, is not "already running" here.
-    temporary = fs::temp_directory_path() / ("qvadmin-x11-tmp-" + std::to_string(::getpid()));
+    temporary = folder.Folder() / "tmp";
     fs::create_directories(temporary);
     temporaryFolder.emplace("TMPDIR", temporary.string());
   }
   void TearDown() override {
     temporaryFolder.reset();
-    fs::remove_all(temporary);
-    fs::remove_all(updates);
     test::RealWindowSession::TearDown();
   }
 
+  const rt::TemporaryFolder folder{"qvadmin-x11-update-"};
   fs::path updates;
   fs::path temporary;
   std::optional<rt::ScopedEnv> temporaryFolder;

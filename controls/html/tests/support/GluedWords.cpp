@@ -36,10 +36,10 @@ bool StartsTag(std::string_view source, size_t at) {
 // as a block or line break: the words on its two sides are apart.
 bool SeparatesWords(std::string_view tag) {
   static const std::set<std::string, std::less<>> kBlocks{
-      "ADDRESS", "ARTICLE", "ASIDE",      "BLOCKQUOTE", "BR",     "CAPTION", "CENTER", "DD", "DIV",
-      "DL",      "DT",      "FIGCAPTION", "FIGURE",     "FOOTER", "H1",      "H2",     "H3", "H4",
-      "H5",      "H6",      "HEADER",     "HR",         "LI",     "MAIN",    "NAV",    "OL", "P",
-      "PRE",     "SECTION", "TABLE",      "TD",         "TH",     "TR",      "UL"};
+      "ADDRESS",   "ARTICLE", "ASIDE",      "BLOCKQUOTE", "BR",     "CAPTION", "CENTER", "DD",  "DETAILS", "DIV",
+      "DL",        "DT",      "FIGCAPTION", "FIGURE",     "FOOTER", "FRAME",   "H1",     "H2",  "H3",      "H4",
+      "H5",        "H6",      "HEADER",     "HR",         "LI",     "LISTING", "MAIN",   "NAV", "OL",      "P",
+      "PLAINTEXT", "PRE",     "SECTION",    "SUMMARY",    "TABLE",  "TD",      "TH",     "TR",  "UL",      "XMP"};
   size_t from = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
   std::string name;
   for (size_t i = from; i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])); ++i)

@@ -34,12 +34,47 @@ bool Overlap(const html::PageBox& a, const html::PageBox& b) {
   return across > kSharedPixels && down > 0;
 }
 
+// A text without the blanks at its ends.
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The upper-case name of the tag whose text starts at `lt` ("/" first for
+// a closing tag).
+std::string TagNameAt(std::string_view source, size_t lt, size_t end) {
+  std::string name;
+  for (size_t i = lt + 1;
+       i < end && (std::isalnum(static_cast<unsigned char>(source[i])) || (i == lt + 1 && source[i] == '/')); ++i)
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(source[i])));
+  return name;
+}
+
+// The value of an attribute of a tag's text (quoted or not); empty when
+// the tag has none.
+std::string AttributeOf(std::string_view tag, std::string_view attribute) {
+  std::string upper(tag);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const size_t at = upper.find(" " + std::string(attribute) + "=");
+  if (at == std::string::npos) return {};
+  size_t from = at + attribute.size() + 2;
+  const char quote = from < tag.size() && (tag[from] == '"' || tag[from] == '\'') ? tag[from] : ' ';
+  if (quote != ' ') ++from;
+  const size_t end =
+      std::min(tag.find_first_of(quote == ' ' ? std::string(" />") : std::string(1, quote), from), tag.size());
+  return std::string(tag.substr(from, end - from));
+}
+
 }  // namespace
 
 // The text of the whole source (not of the elements the parser kept)
 // after BODY, outside SCRIPT, STYLE and comments, each reference decoded,
-// a non-breaking blank as a blank. Tags are read by name alone: a page
-// whose tags the parser misreads or cuts short shows as missing words.
+// a non-breaking blank as a blank; the text of XMP, LISTING and PLAINTEXT
+// as written, split at blanks, tabs and line breaks; on a page of frames
+// without NOFRAMES, "FRAME:" and the NAME (else SRC) of each FRAME. Tags
+// are read by name alone: a page whose tags the parser misreads or cuts
+// short shows as missing words.
 std::vector<std::string> DocumentWords(const KVXHTML& view) {
   const std::string& source = view.Text();
   std::vector<std::string> words;
@@ -48,7 +83,8 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
     for (std::string word; std::getline(split, word, ' ');) {
       for (size_t at = word.find(html::kNoBreakBlank); at != std::string::npos; at = word.find(html::kNoBreakBlank, at))
         word.replace(at, html::kNoBreakBlank.size(), " ");
-      if (word.find_first_not_of(' ') == std::string::npos) continue;
+      word = std::string(Trimmed(word));
+      if (word.empty()) continue;
       // Text of scripts written without blanks shows in the pieces that
       // a line may break between.
       std::vector<std::string> pieces{word};
@@ -57,7 +93,23 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
       words.insert(words.end(), pieces.begin(), pieces.end());
     }
   };
-  auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+  auto addWrittenWords = [&words](std::string_view text) {
+    for (size_t from = 0; from < text.size();) {
+      const size_t start = text.find_first_not_of(" \t\r\n", from);
+      if (start == std::string_view::npos) break;
+      const size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
+      words.emplace_back(text.substr(start, end - start));
+      from = end;
+    }
+  };
+  auto findAnyCase = [&source](std::string_view find, size_t from) {
+    const auto it =
+        std::search(source.begin() + static_cast<std::ptrdiff_t>(from), source.end(), find.begin(), find.end(),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return it == source.end() ? std::string::npos : static_cast<size_t>(it - source.begin());
+  };
+  const bool frames =
+      findAnyCase("<FRAMESET", 0) != std::string::npos && findAnyCase("<NOFRAMES", 0) == std::string::npos;
   bool body = false, hidden = false;
   size_t pos = 0;
   while (pos < source.size()) {
@@ -72,14 +124,24 @@ std::vector<std::string> DocumentWords(const KVXHTML& view) {
     const bool comment = source.compare(lt, 4, "<!--") == 0;
     const size_t end = comment ? source.find("-->", lt) : source.find('>', lt);
     if (end == std::string::npos) break;
-    std::string name;
-    for (size_t i = lt + 1;
-         i < end && (std::isalnum(static_cast<unsigned char>(source[i])) || (i == lt + 1 && source[i] == '/')); ++i)
-      name += upper(source[i]);
+    const std::string name = TagNameAt(source, lt, end);
     body = body || name == "BODY" || name == "NOFRAMES";
     if (name == "SCRIPT" || name == "STYLE") hidden = true;
     if (name == "/SCRIPT" || name == "/STYLE") hidden = false;
     pos = end + (comment ? 3 : 1);
+    if (body && frames && name == "FRAME") {
+      const std::string frameName = AttributeOf(std::string_view(source).substr(lt, end - lt), "NAME");
+      const std::string frameSource = AttributeOf(std::string_view(source).substr(lt, end - lt), "SRC");
+      if (!frameName.empty() || !frameSource.empty())
+        addWords("FRAME: " + (frameName.empty() ? frameSource : frameName));
+    }
+    if (body && (name == "XMP" || name == "LISTING" || name == "PLAINTEXT")) {
+      // Up to the end tag; PLAINTEXT up to the closing BODY.
+      size_t close = findAnyCase(name == "PLAINTEXT" ? "</BODY" : "</" + name, pos);
+      if (close == std::string::npos) close = source.size();
+      addWrittenWords(std::string_view(source).substr(pos, close - pos));
+      pos = close;
+    }
   }
   return words;
 }
@@ -142,7 +204,8 @@ std::vector<std::string> PageFaults(const html::PageDisplayList& list, const std
   std::map<std::string, int> missing;
   for (const std::string& word : words) ++missing[word];
   for (const Item* t : texts) {
-    const auto found = missing.find(std::string(t->Text));
+    // Blanks a word holds its place with (text as written) are no part of it.
+    const auto found = missing.find(std::string(Trimmed(t->Text)));
     if (found != missing.end() && --found->second == 0) missing.erase(found);
   }
   for (const auto& [word, count] : missing)

@@ -11,6 +11,7 @@
 #include "forms/controls/AnimationClip.h"
 #include "gdi/Gdi.h"
 #include "runtime/Clock.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/MessageQueue.h"
 #include "win/Modules.h"
 #include "win/Window.h"
@@ -147,10 +148,7 @@ class AnimationWindowTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
   }
-  ~AnimationWindowTest() override {
-    win::DestroyWindow(parent);
-    std::filesystem::remove(file);
-  }
+  ~AnimationWindowTest() override { win::DestroyWindow(parent); }
   win::HWND Create(uint32_t style, int width = 0, int height = 0) {
     return win::CreateWindowExA(0, forms::ANIMATE_CLASSA, "", win::WS_CHILD | win::WS_VISIBLE | style, 0, 0, width,
                                 height, parent);
@@ -181,7 +179,8 @@ class AnimationWindowTest : public ::testing::Test {
   rt::ScopedClock scopedClock{clock};
   win::HWND parent;
   std::vector<uint8_t> clip = ThreeColours();
-  std::string file = (std::filesystem::temp_directory_path() / ("qv-anim-" + std::to_string(::getpid()))).string();
+  const rt::TemporaryFolder made{"qv-anim-"};
+  std::string file = made.Path("clip.avi");
 };
 
 TEST_F(AnimationWindowTest, AnOpenedClipSizesTheWindowAndAutoPlaysAtItsFrameRate) {
@@ -268,7 +267,6 @@ TEST_F(AnimationWindowTest, ClipsComeFromFilesOrFromModuleResources) {
   std::ofstream(file + "-bad") << "RIFF and nothing else";
   EXPECT_EQ(OpenFile(anim, file + "-missing"), win::FALSE);
   EXPECT_EQ(OpenFile(anim, file + "-bad"), win::FALSE);
-  std::filesystem::remove(file + "-bad");
 
   win::AddResource(win::GetModuleHandleA(), "AVI", 301, clip);
   const win::HINSTANCE library = win::RegisterModule("animclips.dll");

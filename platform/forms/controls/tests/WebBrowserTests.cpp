@@ -11,6 +11,7 @@
 #include "forms/Form.h"
 #include "forms/controls/WebBrowser.h"
 #include "inet/testing/ScriptedHttpServer.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/MessageQueue.h"
@@ -53,12 +54,8 @@ class WebBrowserTest : public ::testing::Test {
       events.push_back(line);
       if (name == "BeforeNavigate2" && cancel) args.at(6) = true;
     });
-    std::filesystem::create_directories(folder);
   }
-  ~WebBrowserTest() override {
-    form->Unload();
-    std::filesystem::remove_all(folder);
-  }
+  ~WebBrowserTest() override { form->Unload(); }
   TestPageView& View() { return static_cast<TestPageView&>(*browser->View()); }
   void Load(const std::string& address) {
     events.clear();
@@ -70,9 +67,8 @@ class WebBrowserTest : public ::testing::Test {
   std::shared_ptr<WebBrowser> browser;
   std::vector<std::string> events;
   bool cancel = false;
-  // One folder a process: ctest runs the tests of this suite side by side.
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("qvbrowser-test-" + std::to_string(::getpid()))).string();
+  const rt::TemporaryFolder made{"qvbrowser-test-"};
+  std::string folder = made.Path();
   inet::ScriptedHttpServer server;
 };
 

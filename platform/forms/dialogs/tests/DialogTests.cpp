@@ -6,12 +6,13 @@
 #include <fstream>
 
 #include "forms/MsgBox.h"
+#include "forms/controls/FlatEdit.h"
 #include "forms/dialogs/DialogAnswers.h"
 #include "forms/dialogs/FolderDialog.h"
 #include "forms/dialogs/SaveFileDialog.h"
-#include "forms/controls/FlatEdit.h"
 #include "forms/lists/TreeView.h"
 #include "gdi/FontBackend.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "tests/PlayUser.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ class Dialogs : public ::testing::Test {
   gdi::ScopedFixedMetrics fixedMetrics;
 
   void SetUp() override {
-    root = fs::temp_directory_path() / ("qv-dialogs-" + std::to_string(::getpid()));
+    root = made.Folder();
     fs::create_directories(root / "Archive" / "2024");
     fs::create_directories(root / "Updates");
     fs::create_directories(root / ".hidden");
@@ -35,11 +36,11 @@ class Dialogs : public ::testing::Test {
   void TearDown() override {
     Responders::Clear();
     for (const auto& f : Form::Forms()) f->Unload();
-    fs::remove_all(root);
   }
   std::string At(const std::string& relative) const { return (root / relative).string(); }
   rt::ManualClock clock;
   rt::ScopedClock scopedClock{clock};
+  const rt::TemporaryFolder made{"qv-dialogs-"};
   fs::path root;
 };
 

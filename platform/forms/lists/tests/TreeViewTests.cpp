@@ -10,6 +10,7 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "runtime/ErrorNumberOf.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "tests/GalleryPictures.h"
 #include "tests/PlayUser.h"
 
@@ -41,9 +42,8 @@ class Tree : public ::testing::Test {
   void SetUp() override {
     form = std::make_shared<Form>("frmTree");
     form->SetDesignText(kTree);
-    form->OnControlEvent("treDB", "NodeClick", [this](int16_t, com::Args& a) {
-      clicks.push_back(com::AsObject<TreeNode>(a[0])->Key());
-    });
+    form->OnControlEvent("treDB", "NodeClick",
+                         [this](int16_t, com::Args& a) { clicks.push_back(com::AsObject<TreeNode>(a[0])->Key()); });
     form->Show();
     tree = form->Get<TreeView>("treDB");
     // The nodes of the user view, added late-bound as its code does.
@@ -116,8 +116,8 @@ TEST_F(Tree, TheUserSelectsExpandsAndCollapses) {
 TEST_F(Tree, ImagesByIndexAndKeyFromPictureFiles) {
   auto images = form->Get<ImageList>("ImageList");
   // A PNG and an ICO file, read through the system's image loader.
-  const std::string folder = std::filesystem::temp_directory_path() / "qv-imagelist";
-  std::filesystem::create_directories(folder);
+  const rt::TemporaryFolder made("qv-imagelist-");
+  const std::string folder = made.Path();
   auto picture = test::GalleryPicture(test::GalleryIcon::Folder);
   ASSERT_TRUE(gdi::SaveBitmapToPng(gdi::OwnedBitmap(gdi::IconToBitmap(picture->Icon())).Get(), folder + "/folder.png"));
   // An ICO file with one 16 x 16 image of 32-bit pixels (bottom-up BGRA
@@ -166,7 +166,6 @@ TEST_F(Tree, ImagesByIndexAndKeyFromPictureFiles) {
   EXPECT_EQ(listImages->Get("Count").ToLong(), 2);
   tree->SetImageList(images);
   EXPECT_EQ(images->Find(1), images->Item("Folder")->Picture());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
