@@ -25,6 +25,14 @@ constexpr int32_t errPathNotFound = 76;
 // made a 200 MB update three times slower to write than curl writes it).
 constexpr size_t kWriteBuffer = size_t{64} << 10;
 
+// The description of the last file error raised on this thread, as
+// shown and in English.
+struct FileErrorWords {
+  std::string shown;
+  std::string english;
+};
+thread_local FileErrorWords t_lastFileError;
+
 // The runtime's error for a system error code of a file call.
 [[noreturn]] void RaiseFileError(int code, const std::string& path) {
   int32_t number = errPathFileAccess;
@@ -46,8 +54,10 @@ constexpr size_t kWriteBuffer = size_t{64} << 10;
     default:
       break;
   }
-  // The reason in the assistant's language: it stands in the status list.
-  rt::Raise(number, {}, path + ": " + rt::SystemReason(code, IsEnglish));
+  // The reason in the assistant's language: it stands in the status list;
+  // the log takes it in English.
+  t_lastFileError = {path + ": " + rt::SystemReason(code, IsEnglish), path + ": " + rt::SystemReason(code, true)};
+  rt::Raise(number, {}, t_lastFileError.shown);
 }
 
 // A file descriptor that is closed when it goes; Close reports the
@@ -296,6 +306,10 @@ std::string CompleteInterruptedCopy(const std::vector<std::string>& dests, const
     }
   }
   return done;
+}
+
+std::string FileErrorInEnglish(const std::string& description) {
+  return description == t_lastFileError.shown ? t_lastFileError.english : description;
 }
 
 }  // namespace verscout

@@ -51,6 +51,11 @@ struct FileCopy {
   std::string dest;
 };
 
+// The description of a file error that these routines raised, in English
+// for the log: `description` is the one in the assistant's language (as
+// Err() holds it); any other description comes back as it is.
+std::string FileErrorInEnglish(const std::string& description);
+
 // Renames a file over another; 0 or the system's error code.
 using RenameFile = std::function<int(const std::string& from, const std::string& to)>;
 int SystemRename(const std::string& from, const std::string& to);

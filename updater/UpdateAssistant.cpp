@@ -156,20 +156,22 @@ void UpdateAssistant::Log(const std::string& line) {
 
 void UpdateAssistant::ReportFileFailure(FileStep step) {
   const bool write = step == FileStep::Write;
-  const std::string prefix =
-      write ? Text("Write error: ", "Schreibfehler: ")
-      : step == FileStep::Copy
-          ? Text("Copy error: ", "Kopierfehler: ")
-          : Text("The interrupted copy into the update folder is still incomplete: ",
-                 "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ");
-  const std::string line = prefix + rt::Err().Description();
+  const char* english = write                    ? "Write error: "
+                        : step == FileStep::Copy ? "Copy error: "
+                                                 : "The interrupted copy into the update folder is still incomplete: ";
+  const char* german = write ? "Schreibfehler: "
+                       : step == FileStep::Copy
+                           ? "Kopierfehler: "
+                           : "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: ";
+  const std::string line = Text(english, german) + rt::Err().Description();
   m_window.AddStatusLine(line);
   m_window.SetStatusListColor(0xC0);
   m_window.SetStatusText(write ? Text("Files cannot be saved in the temporary folder.",
                                       "Im temporären Ordner können keine Dateien gespeichert werden.")
                                : Text("The update cannot be copied into the update folder.",
                                       "Das Update kann nicht in den Update-Ordner kopiert werden."));
-  Log(line);
+  // The log is English, whatever the window speaks.
+  Log(english + FileErrorInEnglish(rt::Err().Description()));
 }
 
 void UpdateAssistant::Call(const std::string& url, const std::function<void(clsDownload&)>& call) {
@@ -186,6 +188,7 @@ void UpdateAssistant::Call(const std::string& url, const std::function<void(clsD
   const bool ok = rt::ResumeNext([&] { call(*download); });
   Downloading = false;
   m_lastFailure = ok ? download->LastFailure() : std::string();
+  m_lastFailureShown = ok ? download->LastFailureShown() : std::string();
   m_lastProxyProblem = ok ? download->LastProxyProblem() : std::string();
   if (!m_lastFailure.empty()) Log("Download " + url + ": " + m_lastFailure);
   if (CancelRequested && !m_closing) {

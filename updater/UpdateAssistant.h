@@ -60,7 +60,9 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   // Events of cDownload.
   void Progresschanged(double& Progress, int32_t& size, bool& Cancel) override;
   void Statechanged(int32_t& /*State*/) override {}
-  void Startdownloading(int32_t& /*size*/) override {}
+  // The transfer was answered with the file (its size is known, or comes
+  // with its end).
+  void Startdownloading(int32_t& /*size*/) override { m_fileAnswered = true; }
   void AddStatusLine(const std::string& text) override { m_window.AddStatusLine(text); }
 
   std::string DataURL;
@@ -133,12 +135,16 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   RenameFile m_renameFile = SystemRename;
   // Lets the window's messages through at the progress events.
   MessagePump m_pump;
-  // Why the last call of the download object failed ("" when it did not).
+  // Why the last call of the download object failed ("" when it did not),
+  // in English for the log and in the assistant's language for the window.
   std::string m_lastFailure;
+  std::string m_lastFailureShown;
+  // Whether the last transfer was answered with the file.
+  bool m_fileAnswered = false;
   // The window's sentence when that call failed at the proxy ("" else).
   std::string m_lastProxyProblem;
-  // Why the server's version file of the last check is none ("" when valid).
-  std::string m_versionProblem;
+  // Why the server's version file of the last check is none (empty when valid).
+  Reason m_versionProblem;
 };
 
 }  // namespace verscout

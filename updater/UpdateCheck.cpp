@@ -17,18 +17,21 @@ namespace {
 
 // Why a text is no version file, in a few words for the status list and
 // the log.
-std::string VersionFileProblem(const std::string& text) {
-  if (text.empty()) return "the server's version file is empty";
+Reason VersionFileProblem(const std::string& text) {
+  if (text.empty()) return {"the server's version file is empty", "die Versionsdatei des Servers ist leer"};
   // Two-byte text: its byte order mark, or the zero bytes of its Latin letters.
   if (text.starts_with("\xC3\xBF\xC3\xBE") || text.starts_with("\xC3\xBE\xC3\xBF") ||
       text.find('\0') != std::string::npos) {
-    return "the server's version file is UTF-16 text, not the expected single-byte text";
+    return {"the server's version file is UTF-16 text, not the expected single-byte text",
+            "die Versionsdatei des Servers ist UTF-16-Text, nicht der erwartete Text aus einzelnen Bytes"};
   }
   if (rt::InStr(1, text, "<html", rt::CompareMethod::Text) > 0 ||
       rt::InStr(1, text, "<!doctype", rt::CompareMethod::Text) > 0) {
-    return "the server answered with a web page instead of the version file (a network's login page?)";
+    return {"the server answered with a web page instead of the version file (a network's login page?)",
+            "der Server antwortet mit einer Webseite statt der Versionsdatei (die Anmeldeseite eines Netzes?)"};
   }
-  return "the server's version file holds no version (its third field) or no \"|QV\"";
+  return {"the server's version file holds no version (its third field) or no \"|QV\"",
+          "die Versionsdatei des Servers enthält keine Version (ihr drittes Feld) oder kein \"|QV\""};
 }
 
 }  // namespace
@@ -40,7 +43,8 @@ void UpdateAssistant::UpdateSuche() {
   if (!IsSilent) {
     SetHourglass(true);
     m_window.SetStatusColor(0x404040);
-    m_window.SetStatusText(Text("Please wait, searching for updates...", "Bitte warten, es wird nach Updates gesucht..."));
+    m_window.SetStatusText(
+        Text("Please wait, searching for updates...", "Bitte warten, es wird nach Updates gesucht..."));
     m_window.AddStatusLine("UpdateCheck...");
   }
   rt::ResumeNext([] { WriteRegValue("LastUpdateCheck", TodayDayNumber(), true); });
@@ -49,6 +53,7 @@ void UpdateAssistant::UpdateSuche() {
   if (m_closing) return;
   if (fetched != FetchResult::Fetched) {
     const std::string reason = m_lastFailure;
+    const std::string reasonShown = m_lastFailureShown;
     const std::string proxyProblem = m_lastProxyProblem;
     if (IsSilent) {
       EndFailedCheck("the server's version file did not arrive" + (reason.empty() ? "" : " (" + reason + ")"));
@@ -61,10 +66,10 @@ void UpdateAssistant::UpdateSuche() {
     m_window.Beep();
     m_window.SetStatusColor(0x80);
     // Why the version file did not come, below the server's error lines.
-    if (!reason.empty()) m_window.AddStatusLine(reason);
+    if (!reasonShown.empty()) m_window.AddStatusLine(reasonShown);
     if (probe) {
-      m_window.SetStatusText(
-          Text("Maintenance work, please try again later.", "Wartungsarbeiten, bitte versuchen Sie es später noch einmal."));
+      m_window.SetStatusText(Text("Maintenance work, please try again later.",
+                                  "Wartungsarbeiten, bitte versuchen Sie es später noch einmal."));
       m_window.Navigate(PageURL + "WartungMsg.htm");
       SetHourglass(false);
       m_window.ShowFileAnimation(false);
@@ -92,21 +97,21 @@ void UpdateAssistant::UpdateSuche() {
   SetHourglass(false);
   m_window.ShowFileAnimation(false);
   const bool update = IsUpdate();
-  if (!m_versionProblem.empty()) {
+  if (!m_versionProblem.Empty()) {
     // A file that is no version file (a network's login page, another
     // encoding, nothing) says nothing about updates: the check failed.
     if (IsSilent) {
-      EndFailedCheck(m_versionProblem);
+      EndFailedCheck(m_versionProblem.english);
       return;
     }
-    Log("UpdateCheck failed: " + m_versionProblem);
+    Log("UpdateCheck failed: " + m_versionProblem.english);
     m_window.Beep();
     m_window.SetStatusColor(0x80);
     m_window.SetStatusListColor(0xC0);
     m_window.SetStatusText(Text("The update check failed: the server's version file is not valid.",
                                 "Die Suche nach Updates ist fehlgeschlagen: Die Versionsdatei des Servers ist "
                                 "ungültig."));
-    m_window.AddStatusLine(m_versionProblem);
+    m_window.AddStatusLine(m_versionProblem.Shown());
     m_window.ShowBrowser(false);
     m_window.EnableLink(2);
     return;
@@ -166,7 +171,7 @@ UpdateAssistant::FetchResult UpdateAssistant::Fetch(const std::string& name) {
 bool UpdateAssistant::IsUpdate() {
   const std::string text = ReadTextFile(TempFolder + "ver.txt");
   UpdateState = 0;
-  m_versionProblem.clear();
+  m_versionProblem = {};
   const double serverVersion = Val(qvadmin::GetToken(text, 3, "|"));
   const bool valid = serverVersion >= 1 && text.find("|QV") != std::string::npos;
   if (valid && serverVersion != LocalVersion) {

@@ -8,10 +8,7 @@
 
 namespace verscout {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void UpdateAssistant::ShowErrorPage() {
   m_window.Navigate(PagePrefix + "updErr");
@@ -61,13 +58,13 @@ void UpdateAssistant::cmdDoUpdate_Click() {
       DownloadFailed = true;
       if (partly) {
         // The error page says that nothing was copied: not so here.
-        const std::string line = Text(
+        const char* english =
             "Only part of the update is in the update folder; the next start of the update "
-            "assistant completes the copy.",
-            "Nur ein Teil des Updates ist im Update-Ordner; der nächste Start des "
-            "Update-Assistenten vervollständigt die Kopie.");
-        m_window.AddStatusLine(line);
-        Log(line);
+            "assistant completes the copy.";
+        m_window.AddStatusLine(Text(english,
+                                    "Nur ein Teil des Updates ist im Update-Ordner; der nächste Start des "
+                                    "Update-Assistenten vervollständigt die Kopie."));
+        Log(english);
         m_window.Beep();
         m_window.EnableClose(true);
         SetHourglass(false);
@@ -94,23 +91,16 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
         const std::string init = Text("Initialization...", "Initialisierung...");
         m_window.SetStatusText(init);
         m_window.AddStatusLine(init);
-        double total = 0;
+        // Each file's size comes with its own transfer, from the head of its
+        // one GET: nothing is asked before it (a CDN's address signed for GET
+        // refuses HEAD, a server that compresses as it sends tells no length
+        // to HEAD).
         for (size_t i = 0; i < Files.size(); ++i) {
           m_window.AddStatusLine(Text("Check ", "Prüfe ") + std::to_string(i + 1) + Text(" of ", " von ") + count);
-          const std::string size = Transfer(DataURL + Files[i], 0);
-          if (m_closing) return;
-          total += Val(size);
         }
         m_window.AddStatusLine(count + (Files.size() == 1
                                             ? Text(" file is being loaded...", " Datei wird geladen...")
                                             : Text(" files are being loaded...", " Dateien werden geladen...")));
-        if (total < 1) {
-          const std::string none = Text("No data exists!", "Es existieren keine Daten!");
-          m_window.SetStatusText(none);
-          m_window.AddStatusLine(none);
-          DownloadFailed = true;
-          return;
-        }
         m_window.SetStatusText(Text("Update is performing...", "Update wird ausgeführt..."));
         for (size_t i = 0; i < Files.size(); ++i) {
           m_window.ProgressUpdateTo(0);
@@ -118,17 +108,29 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
           m_window.ProgressReset();
           const std::string label = Text("File ", "Datei ") + std::to_string(i + 1) + Text(" of ", " von ") + count;
           m_window.SetFileLabel(label);
-          m_window.AddStatusLine(IsEnglish ? "Download file " + std::to_string(i + 1) + " of " + count : "Lade " + label);
+          m_window.AddStatusLine(IsEnglish ? "Download file " + std::to_string(i + 1) + " of " + count
+                                           : "Lade " + label);
           // The body goes into the temporary file as it arrives: a large
           // update is never held whole in memory, and a full disk stops
           // the transfer at once.
           FileWriter file(TempFolder + Files[i]);
           const std::string url = DataURL + Files[i];
+          m_fileAnswered = false;
           Call(url, [&](clsDownload& download) {
             download.Downloadfile(url, 1024, "Download", [&](std::string_view bytes) { return file.Append(bytes); });
           });
           if (m_closing) return;
           m_window.ProgressUpdateTo(100);
+          if (!m_fileAnswered) {
+            // The server gave no file: nothing to load, and why below the
+            // server's lines (the proxy's sentence where it was the proxy).
+            if (!m_lastFailureShown.empty()) m_window.AddStatusLine(m_lastFailureShown);
+            const std::string none = Text("No data exists!", "Es existieren keine Daten!");
+            m_window.SetStatusText(m_lastProxyProblem.empty() ? none : m_lastProxyProblem);
+            m_window.AddStatusLine(none);
+            DownloadFailed = true;
+            return;
+          }
           // A body of another length than announced ("#40503") is a failed
           // download; its file goes with the writer.
           const bool whole = m_download && m_download->LastBodyComplete();
@@ -136,6 +138,7 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
             ReportFileFailure(FileStep::Write);
             DownloadFailed = true;
           } else if (!whole) {
+            if (!m_lastFailureShown.empty()) m_window.AddStatusLine(m_lastFailureShown);
             m_window.SetStatusText(
                 Text("The update could not be downloaded.", "Das Update konnte nicht heruntergeladen werden."));
             DownloadFailed = true;
@@ -150,7 +153,7 @@ void UpdateAssistant::DownloadUpdateFiles(const std::vector<std::string>& Files)
                                         "Die Update-Datei ist zu groß: mehr als 2.147.483.647 Bytes.");
           m_window.SetStatusText(line);
           m_window.AddStatusLine(line);
-          Log(line);
+          Log("The update file is too big: more than 2,147,483,647 bytes.");
           return;
         }
         Log("Error " + std::to_string(error.Number()) + ": " + error.Description());

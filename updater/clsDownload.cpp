@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Global.h"
-#include "inet/Waiting.h"
+#include "TransferReasons.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
@@ -30,53 +30,6 @@ size_t FindNoCase(const std::string& text, std::string_view lowerNeedle) {
   return lower.find(lowerNeedle);
 }
 
-// The log's words for a reason of the internet layer, for a transfer
-// that was asked for `address` (with "http://").
-std::string ReasonText(uint32_t reason, const std::string& address) {
-  const inet::FailureDetail& detail = inet::LastFailureDetail();
-  const std::string at = detail.address.empty() ? address : detail.address;
-  // Where a redirect led elsewhere, the address it led to is named.
-  const std::string where = at != address ? " (redirected to " + at + ")" : "";
-  switch (reason) {
-    case inet::ERROR_INTERNET_NAME_NOT_RESOLVED:
-      return "the server's name is not known" + where;
-    case inet::ERROR_INTERNET_CANNOT_CONNECT:
-      return "the server cannot be reached" + where;
-    case inet::ERROR_INTERNET_PROXY_UNREACHABLE:
-      return "the proxy " + detail.proxy + " cannot be reached";
-    case inet::ERROR_INTERNET_TIMEOUT:
-      return "the server does not answer in time" + where;
-    case inet::ERROR_INTERNET_CONNECTION_RESET:
-      return "the connection was broken off" + where;
-    case inet::ERROR_HTTP_INVALID_SERVER_RESPONSE:
-      return "the server's answer is not HTTP" + where;
-    case inet::ERROR_HTTP_REDIRECT_FAILED:
-      return "the server redirects in a loop";
-    case inet::ERROR_HTTP_HEADERS_TOO_LARGE:
-      return "the server's header is too large" + where;
-    case inet::ERROR_INTERNET_SEC_CERT_ERRORS:
-      return "the certificate of " + at + " is not trusted" +
-             (at != address ? " (a redirect from " + address + ")" : "");
-    case inet::ERROR_INTERNET_SECURE_FAILURE:
-      return "no secure connection could be made with " + at;
-    case inet::ERROR_INTERNET_INVALID_URL:
-      return "the address " + at + " is not valid";
-    case inet::ERROR_INTERNET_UNRECOGNIZED_SCHEME:
-      return "the address " + at + " is of a kind that cannot be fetched";
-    case inet::ERROR_INTERNET_TRANSFER_FAILED:
-      return "the transfer failed: " + detail.words + where;
-    case inet::ERROR_INTERNET_INTERNAL_ERROR:
-      return "the transfer could not be started (out of memory?)";
-    case inet::ERROR_INTERNET_TRANSFER_TOO_SLOW: {
-      const inet::SpeedFloor floor = inet::CurrentSpeedFloor();
-      return "the transfer stays below " + std::to_string(floor.bytesPerSecond) + " bytes per second over " +
-             std::to_string(floor.seconds) + " seconds";
-    }
-    default:
-      return "the internet layer fails with its error " + std::to_string(reason);
-  }
-}
-
 }  // namespace
 
 clsDownload::clsDownload(std::weak_ptr<clsDownloadEvents> events) : m_events(std::move(events)) {}
@@ -90,8 +43,8 @@ void clsDownload::CloseHandles() {
   }
 }
 
-void clsDownload::Fail(std::string reason) {
-  if (m_failure.empty()) m_failure = std::move(reason);
+void clsDownload::Fail(Reason reason) {
+  if (m_failure.Empty()) m_failure = std::move(reason);
 }
 
 void clsDownload::FailWith(uint32_t reason) {
@@ -104,7 +57,11 @@ void clsDownload::FailWith(uint32_t reason) {
     m_proxyProblem =
         rt::Replace(Text("The proxy %s cannot be reached.", "Der Proxy %s ist nicht erreichbar."), "%s", proxy);
   }
-  Fail(ReasonText(reason, m_address));
+  if (reason == inet::ERROR_INTERNET_PROXY_REFUSED && m_proxyProblem.empty()) {
+    // A SOCKS proxy's refusal, as an HTTP proxy's 403.
+    m_proxyProblem = ProxyProblemOfStatus("403", inet::LastFailureDetail().proxy);
+  }
+  Fail(ReasonOfLayer(reason, m_address));
 }
 
 void clsDownload::AddErrorLine(const char* english, const char* german) {
@@ -131,7 +88,9 @@ std::string clsDownload::Downloadfile(std::string url, int32_t Bytes, const std:
   // The owner may release this object from an event; it lives until the call returns.
   const std::shared_ptr<clsDownload> self = weak_from_this().lock();
   std::string answer;
-  if (!Open(std::move(url), Bytes, Useragent, answer)) return answer;
+  // A body kept in memory (a version file) is read as a browser reads a
+  // page: a coding the server chose on its own is undone.
+  if (!Open(std::move(url), Bytes, Useragent, answer, Bytes > 0)) return answer;
   // The room grows with the bytes that arrive, so an announced size alone
   // never takes memory.
   const size_t announced = m_lengthUnknown ? kUnknownLength : static_cast<size_t>(m_contentLength);
@@ -141,7 +100,9 @@ std::string clsDownload::Downloadfile(std::string url, int32_t Bytes, const std:
     // Without a length a body in memory has a limit: a server that sends
     // without end must not fill the memory.
     if (m_lengthUnknown && body.size() + bytes.size() > kReserveCeiling) {
-      Fail("the server sends more than " + std::to_string(kReserveCeiling >> 20) + " MB without announcing a length");
+      const std::string megabytes = std::to_string(kReserveCeiling >> 20);
+      Fail({"the server sends more than " + megabytes + " MB without announcing a length",
+            "der Server sendet mehr als " + megabytes + " MB, ohne eine Länge anzukündigen"});
       return false;
     }
     if (body.size() + bytes.size() > body.capacity()) {
@@ -158,12 +119,12 @@ size_t clsDownload::Downloadfile(std::string url, int32_t Bytes, const std::stri
   const std::shared_ptr<clsDownload> self = weak_from_this().lock();
   if (Bytes <= 0) rt::Raise(rt::errInvalidProcedureCall);
   std::string answer;
-  if (!Open(std::move(url), Bytes, Useragent, answer)) return 0;
+  if (!Open(std::move(url), Bytes, Useragent, answer, false)) return 0;
   const size_t received = Receive(Bytes, sink);
   return Finish(received) ? received : 0;
 }
 
-bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Useragent, std::string& answer) {
+bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Useragent, std::string& answer, bool decode) {
   if (rt::StrComp(rt::Left(url, 7), "http://", rt::CompareMethod::Text) == 0) url = url.substr(7);
   CloseHandles();
   m_contentLength = 0;
@@ -173,8 +134,9 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   m_lastTransferBroken = false;
   m_bodyRefused = false;
   m_bodyIsFile = false;
-  m_failure.clear();
+  m_failure = {};
   m_proxyProblem.clear();
+  m_decode = decode;
   m_address = "http://" + url;
   m_pump.Restart();
 
@@ -184,6 +146,10 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   if (auto events = Events()) events->Statechanged(state);
 
   m_internet = inet::InternetOpenA(Useragent, inet::INTERNET_OPEN_TYPE_PRECONFIG, "", "", 0);
+  if (decode) {
+    const inet::BOOL on = inet::TRUE;
+    inet::InternetSetOptionA(m_internet, inet::INTERNET_OPTION_HTTP_DECODING, &on, sizeof on);
+  }
   const size_t slash = url.find('/');
   if (slash == std::string::npos) rt::Raise(rt::errInvalidProcedureCall);
   const std::string host = url.substr(0, slash);
@@ -191,7 +157,7 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
                                         inet::INTERNET_SERVICE_HTTP, 0, 0);
   if (Bytes == 0) {
     // The size alone: a HEAD request, nothing more is asked of the server.
-    bool headRefused = false;
+    bool askGet = false;
     if (inet::ToInt(m_connection) > 0) {
       const std::string path = url.substr(slash);
       m_request = inet::HttpOpenRequestA(m_connection, "HEAD", path, "HTTP/1.1", "", inet::INTERNET_FLAG_RELOAD, 0);
@@ -202,13 +168,17 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
           FailWith(inet::GetLastError());
         } else {
           const std::string status = QueryHttpInfo(m_request, inet::HTTP_QUERY_STATUS_CODE);
-          // A server that does not know HEAD answers the GET: its head tells the size.
-          headRefused = status == "405" || status == "501";
-          if (!headRefused) TakeLength(m_request, status);
+          // A server that answers GET alone tells no size to a HEAD: one that
+          // does not know HEAD (405, 501), a signed address made out for GET
+          // (403), a file it compresses as it sends it (no length). Its GET's
+          // head tells the size then; the proxy's own refusal stands.
+          askGet = !TakeLength(m_request, status) && !inet::AnswerOriginOf(m_request).fromProxy &&
+                   (status == "200" || status == "403" || status == "405" || status == "501");
         }
       }
     }
-    if (headRefused && !m_cancel) {
+    if (askGet && !m_cancel) {
+      m_failure = {};
       m_url = inet::InternetOpenUrlA(m_internet, "Http://" + url, "", inet::INTERNET_FLAG_RELOAD, 0);
       if (m_url == inet::kNoHandle) {
         FailWith(inet::GetLastError());
@@ -227,8 +197,14 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
   if (m_url == inet::kNoHandle) {
     FailWith(inet::GetLastError());
   } else {
-    // The body read below is the file only when the transfer was answered with it.
-    m_bodyIsFile = TakeLength(m_url, QueryHttpInfo(m_url, inet::HTTP_QUERY_STATUS_CODE), true);
+    try {
+      // The body read below is the file only when the transfer was answered with it.
+      m_bodyIsFile = TakeLength(m_url, QueryHttpInfo(m_url, inet::HTTP_QUERY_STATUS_CODE), true);
+    } catch (...) {
+      // A length beyond the 32-bit sizes: nothing is read of it.
+      CloseHandles();
+      throw;
+    }
   }
   // A wait the owner abandoned (it is closing) ends the call here.
   if (m_cancel) {
@@ -251,28 +227,30 @@ bool clsDownload::Open(std::string url, int32_t Bytes, const std::string& Userag
 }
 
 bool clsDownload::TakeLength(inet::HINTERNET answer, const std::string& status, bool chunkedBody) {
-  const std::string proxy = inet::ProxyName(inet::EnvironmentProxy(m_address));
-  if (status == "407" && !proxy.empty()) {
-    Fail("the proxy " + proxy + " asks for a login");
-    if (m_proxyProblem.empty()) {
-      m_proxyProblem =
-          rt::Replace(Text("The proxy %s asks for a login.", "Der Proxy %s verlangt eine Anmeldung."), "%s", proxy);
+  if (status != "200") {
+    const inet::AnswerOrigin origin = inet::AnswerOriginOf(answer);
+    Fail(ReasonOfStatus(status, origin.proxy, origin.fromProxy));
+    if (!origin.proxy.empty() && (status == "407" || origin.fromProxy) && m_proxyProblem.empty()) {
+      m_proxyProblem = ProxyProblemOfStatus(status, origin.proxy);
     }
     return false;
   }
-  if (status != "200") {
-    Fail("the server answers status " + status);
-    return false;
-  }
   m_headerText = QueryHttpInfo(answer, inet::HTTP_QUERY_RAW_HEADERS);
-  // Bytes the server encoded on its own (nobody asked for an encoding) are
-  // not the file: they are never stored as it.
   const size_t encoding = FindNoCase(m_headerText, std::string(1, '\0') + "content-encoding:");
   if (encoding != std::string::npos) {
     const size_t from = encoding + 18;
     const std::string value = rt::Trim(m_headerText.substr(from, m_headerText.find('\0', from) - from));
     if (rt::LCase(value) != "identity") {
-      Fail("the server sends the file encoded as \"" + value + "\" without being asked; its bytes are not the file");
+      if (m_decode && chunkedBody) {
+        // Decoded as it arrives: its length is known at its end, as a body
+        // in chunks (the announced one counts the coded bytes).
+        m_lengthUnknown = true;
+        return true;
+      }
+      // Bytes the server encoded on its own (nobody asked for an encoding)
+      // are not the file: they are never stored as it.
+      Fail({"the server sends the file encoded as \"" + value + "\" without being asked; its bytes are not the file",
+            "der Server sendet die Datei ungefragt als \"" + value + "\" kodiert; ihre Bytes sind nicht die Datei"});
       return false;
     }
   }
@@ -284,14 +262,15 @@ bool clsDownload::TakeLength(inet::HINTERNET answer, const std::string& status, 
     return true;
   }
   if (at == std::string::npos) {
-    Fail("the server announces no length");
+    Fail({"the server announces no length", "der Server kündigt keine Länge an"});
     return false;
   }
   m_headerText = rt::Trim(m_headerText.substr(at + 15));
   m_contentLength = rt::Variant(Val(m_headerText)).ToLong();
   if (m_contentLength <= 0) {
     // A length below zero is no length.
-    Fail("the server announces a length of " + std::to_string(m_contentLength));
+    const std::string length = std::to_string(m_contentLength);
+    Fail({"the server announces a length of " + length, "der Server kündigt eine Länge von " + length + " an"});
     m_contentLength = 0;
     return false;
   }
@@ -311,8 +290,7 @@ size_t clsDownload::Receive(int32_t Bytes, const BodySink& sink) {
   const auto readChunk = [&] {
     const size_t wanted = received > announced ? 0 : std::min(chunk, announced - received + 1);
     m_bytesRead = 0;
-    if (wanted > 0 &&
-        !inet::InternetReadFile(m_url, buffer.data(), static_cast<uint32_t>(wanted), &m_bytesRead)) {
+    if (wanted > 0 && !inet::InternetReadFile(m_url, buffer.data(), static_cast<uint32_t>(wanted), &m_bytesRead)) {
       FailWith(inet::GetLastError());
       return false;
     }
@@ -330,9 +308,7 @@ size_t clsDownload::Receive(int32_t Bytes, const BodySink& sink) {
   };
   // A whole chunk may have more behind it; a part of one, too, while the
   // announced length has not arrived.
-  const auto moreToCome = [&] {
-    return m_bytesRead == chunk || (m_bytesRead > 0 && received < announced);
-  };
+  const auto moreToCome = [&] { return m_bytesRead == chunk || (m_bytesRead > 0 && received < announced); };
   if (readChunk()) keepChunk();
   while (moreToCome() && !m_cancel && !m_bodyRefused) {
     const size_t before = received;
@@ -352,13 +328,14 @@ bool clsDownload::Finish(size_t received) {
   if (auto events = Events()) events->Statechanged(state);
   if (m_cancel) {
     m_contentLength = 0;
-    m_failure.clear();
+    m_failure = {};
     received = 0;
   }
   if (m_lengthUnknown && !m_cancel && !m_bodyRefused) {
     // A body in chunks is whole when its transfer ended as it should.
-    if (received > static_cast<size_t>(INT32_MAX)) Fail("the body is larger than 2 GB");
-    if (!m_failure.empty()) {
+    if (received > static_cast<size_t>(INT32_MAX))
+      Fail({"the body is larger than 2 GB", "die Daten sind größer als 2 GB"});
+    if (!m_failure.Empty()) {
       AddErrorLine("#40503 Not all data was being loaded", "#40503 Es konnten nicht alle Daten geladen werden");
       m_lastTransferBroken = m_bodyIsFile;
       return true;
@@ -366,12 +343,15 @@ bool clsDownload::Finish(size_t received) {
     m_contentLength = static_cast<int32_t>(received);
   }
   if (m_bodyRefused) {
-    Fail("the body could not be kept");
+    Fail({"the body could not be kept", "die Daten konnten nicht behalten werden"});
   } else if (received != static_cast<size_t>(m_contentLength)) {
+    const std::string got = std::to_string(received);
+    const std::string announced = std::to_string(m_contentLength);
     Fail(received < static_cast<size_t>(m_contentLength)
-             ? "the transfer ended after " + std::to_string(received) + " of " + std::to_string(m_contentLength) +
-                   " bytes"
-             : "the server sends more than the " + std::to_string(m_contentLength) + " bytes it announced");
+             ? Reason{"the transfer ended after " + got + " of " + announced + " bytes",
+                      "die Übertragung endete nach " + got + " von " + announced + " Bytes"}
+             : Reason{"the server sends more than the " + announced + " bytes it announced",
+                      "der Server sendet mehr als die angekündigten " + announced + " Bytes"});
     AddErrorLine("#40503 Not all data was being loaded", "#40503 Es konnten nicht alle Daten geladen werden");
     m_lastTransferBroken = m_bodyIsFile;
   } else {

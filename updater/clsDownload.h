@@ -1,9 +1,11 @@
-// clsDownload: fetches one file over plain HTTP through the internet layer
-// and returns its body as bytes (one char per byte), or hands it on to a
-// sink as it arrives (a large file is then never held whole). A size
-// query asks with a HEAD request (with a GET where the server refuses
-// HEAD); a transfer asks once, with a GET whose head announces the length,
-// and reads the body in chunks of the caller's size, raising Statechanged, Startdownloading and
+// clsDownload: fetches one file over HTTP through the internet layer
+// (following redirects, to https too) and returns its body as bytes (one
+// char per byte), or hands it on to a sink as it arrives (a large file is
+// then never held whole). A size query asks with a HEAD request (with a
+// GET where HEAD tells no size: refused, or answered without a length); a
+// transfer asks once, with a GET whose head announces the length (no HEAD
+// before it), and reads the body in chunks of the caller's size, raising
+// Statechanged, Startdownloading and
 // Progresschanged; the owner stops the transfer by setting Cancel in
 // Progresschanged, or at once by abandoning a wait through the internet
 // layer's wait hook (inet/Waiting.h): the call then ends as after a cancel.
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include "MessagePump.h"
+#include "TransferReasons.h"
 #include "inet/WinInet.h"
 
 namespace verscout {
@@ -45,7 +48,9 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
 
   // The body of `url` (host and path, "http://" optional) read in chunks of
   // `Bytes`; with `Bytes` 0 the announced size as decimal digits. A url
-  // without "/" raises error 5.
+  // without "/" raises error 5. A body that the server sends in a content
+  // coding nobody asked for (gzip, deflate, ...) is decoded, as a browser
+  // decodes a page; its length is then the decoded one, known at its end.
   std::string Downloadfile(std::string url, int32_t Bytes, const std::string& Useragent);
 
   // Takes the next bytes of a body; false when it cannot keep them.
@@ -54,7 +59,9 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // lines, but the body goes to `sink` as it arrives instead of being
   // gathered in memory, so a large file is never held whole. A sink that
   // refuses bytes stops the transfer at once (no "#40503" line: the owner
-  // knows why). The number of bytes the sink took, 0 after a cancel.
+  // knows why). A body in a content coding nobody asked for is not the
+  // file: it is refused ("#40502"), not decoded. The number of bytes the
+  // sink took, 0 after a cancel.
   size_t Downloadfile(std::string url, int32_t Bytes, const std::string& Useragent, const BodySink& sink);
 
   // Whether the last transfer's body had exactly the announced length:
@@ -64,12 +71,16 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   // Whether the last transfer brought another length than it announced
   // ("#40503"): the connection broke off, or the server sent too much.
   bool LastTransferBroken() const { return m_lastTransferBroken; }
-  // Why the last call got no size or no whole body, in a few words for the
-  // log ("the server answers status 404", "a redirect loop", ...); empty
-  // after a call that got what it asked for, and after a cancel.
-  const std::string& LastFailure() const { return m_failure; }
-  // When the last call failed at the proxy (it asks for a login, or cannot
-  // be reached), a sentence that names it for the window's status; "" else.
+  // Why the last call got no size or no whole body, in a few English words
+  // for the log ("the server answers status 404", "the server redirects in
+  // a loop", ...); empty after a call that got what it asked for, and after
+  // a cancel. LastFailureShown: the same in the assistant's language, as a
+  // line of the window's status list.
+  const std::string& LastFailure() const { return m_failure.english; }
+  std::string LastFailureShown() const { return m_failure.Shown(); }
+  // When the last call failed at the proxy (it asks for a login, refuses
+  // the address or cannot reach the server, or cannot be reached), a
+  // sentence that names it for the window's status; "" else.
   const std::string& LastProxyProblem() const { return m_proxyProblem; }
   // A body is never given more room than this before its bytes arrive;
   // beyond it the room grows with what has arrived. A body in memory
@@ -81,19 +92,20 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   std::string QueryHttpInfo(inet::HINTERNET request, uint32_t InfoLevel);
   void AddErrorLine(const char* english, const char* german);
   // Notes the first reason of a call; later ones follow from it.
-  void Fail(std::string reason);
+  void Fail(Reason reason);
   // The same for a reason of the internet layer; a wait that the owner
   // abandoned (through the layer's wait hook) counts as its cancel.
   void FailWith(uint32_t reason);
-  // The size request (a HEAD; a GET where the server refuses HEAD), or the
-  // transfer's opening (one GET, its length from its own head). False when
-  // no body is to be read; `answer` is then the call's result.
-  bool Open(std::string url, int32_t Bytes, const std::string& Useragent, std::string& answer);
+  // The size request (a HEAD; a GET where HEAD tells no size), or the
+  // transfer's opening (one GET, its length from its own head; with
+  // `decode` a body in a content coding arrives decoded). False when no
+  // body is to be read; `answer` is then the call's result.
+  bool Open(std::string url, int32_t Bytes, const std::string& Useragent, std::string& answer, bool decode);
   // The announced length of an answer with `status`, into the content
   // length; false (and the reason noted) when the answer is not the file
   // with a length: another status, no length, an encoding nobody asked for.
   // With `chunkedBody` (a GET), a body in chunks without a length is
-  // taken: it is read to its end.
+  // taken: it is read to its end; so is a coded one that is decoded.
   bool TakeLength(inet::HINTERNET answer, const std::string& status, bool chunkedBody = false);
   // Step 10: the body in chunks, given to `sink`; the bytes it took.
   size_t Receive(int32_t Bytes, const BodySink& sink);
@@ -119,8 +131,10 @@ class clsDownload : public std::enable_shared_from_this<clsDownload> {
   bool m_bodyRefused = false;
   // Whether the transfer was answered with the file (status 200).
   bool m_bodyIsFile = false;
-  std::string m_failure;
+  Reason m_failure;
   std::string m_proxyProblem;
+  // The transfer's body is decoded where the server sent it in a coding.
+  bool m_decode = false;
   // Lets the window's messages through between chunks.
   MessagePump m_pump;
   // The address of the call, with "http://".

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "inet/WinInet.h"
 
@@ -11,11 +12,16 @@ namespace inet {
 
 namespace {
 
-// The variable in lower case, else in upper case; "" when neither is set.
-std::string Either(const char* lower, const char* upper) {
-  for (const char* name : {lower, upper}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
+// The first of the variables that is set (each in lower case, else in
+// upper case); "" when none is.
+std::string FirstOf(std::initializer_list<const char*> names) {
+  for (const char* lower : names) {
+    std::string upper(lower);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* name : {lower, upper.c_str()}) {
+      const char* value = std::getenv(name);
+      if (value && *value) return value;
+    }
   }
   return {};
 }
@@ -65,11 +71,13 @@ bool Bypassed(const std::string& host, std::string_view list) {
 
 }  // namespace
 
-std::string EnvironmentNoProxy() { return Either("no_proxy", "NO_PROXY"); }
+std::string EnvironmentNoProxy() { return FirstOf({"no_proxy"}); }
 
 std::string EnvironmentProxy(std::string_view url) {
-  const std::string proxy =
-      StartsWithNoCase(url, "https://") ? Either("https_proxy", "HTTPS_PROXY") : Either("http_proxy", "HTTP_PROXY");
+  // An https address takes the http proxy last: a company that names only
+  // that one lets its tunnels through it too.
+  const std::string proxy = StartsWithNoCase(url, "https://") ? FirstOf({"https_proxy", "all_proxy", "http_proxy"})
+                                                              : FirstOf({"http_proxy", "all_proxy"});
   if (proxy.empty() || Bypassed(HostOf(url), EnvironmentNoProxy())) return {};
   return proxy;
 }

@@ -33,6 +33,7 @@ struct Object {
   std::string verb;  // request
   std::string path;
   uint32_t flags = 0;
+  bool decode = false;                     // INTERNET_OPTION_HTTP_DECODING
   std::unique_ptr<CurlTransfer> transfer;  // a sent request or an opened URL
 };
 using ObjectPtr = std::shared_ptr<Object>;
@@ -97,8 +98,9 @@ std::vector<std::string> HeaderList(std::string_view headers) {
 }
 
 TransferRequest RequestFor(const Session& session, std::string url, std::string method, std::string_view headers,
-                           uint32_t flags) {
+                           uint32_t flags, bool decode) {
   TransferRequest request;
+  request.decode = decode;
   request.url = std::move(url);
   request.method = std::move(method);
   request.agent = session.agent;
@@ -195,6 +197,7 @@ HINTERNET InternetConnectA(HINTERNET internet, std::string_view serverName, uint
   object->host = serverName;
   object->port = port == 0 ? INTERNET_DEFAULT_HTTP_PORT : port;
   object->flags = flags;
+  object->decode = parent->decode;
   return Add(std::move(object));
 }
 
@@ -214,6 +217,7 @@ HINTERNET HttpOpenRequestA(HINTERNET connect, std::string_view verb, std::string
   object->path = objectName.empty() ? "/" : std::string(objectName);
   if (object->path.front() != '/') object->path.insert(0, "/");
   object->flags = flags;
+  object->decode = parent->decode;
   return Add(std::move(object));
 }
 
@@ -224,7 +228,8 @@ BOOL HttpSendRequestA(HINTERNET request, std::string_view headers, const void* o
   std::string url = "http://" + object->host;
   if (object->port != INTERNET_DEFAULT_HTTP_PORT) url += ":" + std::to_string(object->port);
   url += object->path;
-  TransferRequest transferRequest = RequestFor(*object->session, std::move(url), object->verb, headers, object->flags);
+  TransferRequest transferRequest =
+      RequestFor(*object->session, std::move(url), object->verb, headers, object->flags, object->decode);
   if (optional && optionalLength > 0) transferRequest.body.assign(static_cast<const char*>(optional), optionalLength);
   auto transfer = std::make_unique<CurlTransfer>(std::move(transferRequest));
   const uint32_t reason = transfer->Start();
@@ -280,7 +285,8 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, std::string_view url, std::string
   }
   if (scheme.empty()) return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME, kNoHandle);
   std::string address = scheme + std::string(url.substr(scheme.size()));
-  auto transfer = std::make_unique<CurlTransfer>(RequestFor(*parent->session, std::move(address), "GET", headers, flags));
+  auto transfer = std::make_unique<CurlTransfer>(
+      RequestFor(*parent->session, std::move(address), "GET", headers, flags, parent->decode));
   const uint32_t reason = transfer->Start();
   if (reason != ERROR_SUCCESS) return FailIn(*transfer, reason, kNoHandle);
   auto object = std::make_shared<Object>();
@@ -305,6 +311,23 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, uint32_t bytesToRead, uint32
   }
   t_lastError = ERROR_SUCCESS;
   return TRUE;
+}
+
+BOOL InternetSetOptionA(HINTERNET handle, uint32_t option, const void* buffer, uint32_t bufferLength) {
+  ObjectPtr object = Find(handle);
+  if (!object) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (option != INTERNET_OPTION_HTTP_DECODING) return Fail(ERROR_INTERNET_INVALID_OPTION, FALSE);
+  if (!buffer || bufferLength < sizeof(BOOL)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  BOOL value = FALSE;
+  std::memcpy(&value, buffer, sizeof value);
+  object->decode = value != FALSE;
+  t_lastError = ERROR_SUCCESS;
+  return TRUE;
+}
+
+AnswerOrigin AnswerOriginOf(HINTERNET request) {
+  ObjectPtr object = Find(request);
+  return object && object->transfer ? object->transfer->Origin() : AnswerOrigin{};
 }
 
 BOOL InternetCloseHandle(HINTERNET handle) {

@@ -7,10 +7,18 @@
 // answer status and headers through HttpQueryInfoA and their body through
 // InternetReadFile, which returns the part that has arrived.
 //
-// Nothing is cached; redirects are followed (at most ten in a row);
-// chunked bodies arrive decoded; a response head beyond kMaxResponseHead is
-// refused; with INTERNET_OPEN_TYPE_PRECONFIG the proxy comes from
-// the environment (EnvironmentProxy). Calls block on the calling
+// Nothing is cached; redirects are followed (at most ten in a row), each
+// hop through the proxy of its own address; chunked bodies arrive decoded,
+// and with INTERNET_OPTION_HTTP_DECODING bodies in a content coding too; a
+// response head beyond kMaxResponseHead is refused; with
+// INTERNET_OPEN_TYPE_PRECONFIG the proxy comes from the environment
+// (EnvironmentProxy). Through a proxy's tunnel (an https address) the
+// answer is the server's; a tunnel the proxy refuses is answered by the
+// proxy's status (407, 403, ...), without headers or body, as a plain
+// proxy answers in the server's place (AnswerOriginOf tells which). https
+// servers are trusted by the system's certificate store, or by the
+// authorities that CURL_CA_BUNDLE, else SSL_CERT_FILE and SSL_CERT_DIR
+// name, as curl's own tool reads them. Calls block on the calling
 // thread, calling its wait hook while they wait, and a transfer below the
 // speed floor is given up (inet/Waiting.h); closing a handle closes the
 // handles made from it. A failing call returns a null handle or FALSE and
@@ -45,6 +53,17 @@ inline constexpr uint32_t INTERNET_FLAG_RELOAD = 0x80000000u;
 inline constexpr uint32_t INTERNET_FLAG_NO_CACHE_WRITE = 0x04000000u;
 inline constexpr uint32_t INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000u;
 
+// Options of InternetSetOptionA. HTTP_DECODING (a BOOL): a body that the
+// server sends in a content coding nobody asked for (gzip, x-gzip,
+// deflate, br) arrives decoded, as a browser shows it; the request still
+// asks for none. It is decoded as it is read, never further ahead than the
+// reader's buffer. The headers stay as the server sent them, so
+// Content-Length then counts the coded bytes: the body ends where its
+// coded stream ends; one that breaks off fails its read with the reason,
+// one in another coding, or not in its coding, with
+// ERROR_HTTP_DECODING_FAILED.
+inline constexpr uint32_t INTERNET_OPTION_HTTP_DECODING = 65;
+
 // Information levels of HttpQueryInfoA. With HTTP_QUERY_FLAG_NUMBER the
 // answer is a 32-bit number instead of text.
 inline constexpr uint32_t HTTP_QUERY_CONTENT_LENGTH = 5;
@@ -62,6 +81,7 @@ inline constexpr uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr uint32_t ERROR_INTERNET_TIMEOUT = 12002;
 inline constexpr uint32_t ERROR_INTERNET_INTERNAL_ERROR = 12004;
 inline constexpr uint32_t ERROR_INTERNET_INVALID_URL = 12005;
+inline constexpr uint32_t ERROR_INTERNET_INVALID_OPTION = 12009;
 inline constexpr uint32_t ERROR_INTERNET_UNRECOGNIZED_SCHEME = 12006;
 inline constexpr uint32_t ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
 inline constexpr uint32_t ERROR_INTERNET_OPERATION_CANCELLED = 12017;  // abandoned through the wait hook
@@ -78,7 +98,13 @@ inline constexpr uint32_t ERROR_HTTP_HEADERS_TOO_LARGE = 12190;
 inline constexpr uint32_t kMaxResponseHead = 64 * 1024;
 // The layer's own: the transfer stayed below the speed floor (inet/Waiting.h).
 inline constexpr uint32_t ERROR_INTERNET_TRANSFER_TOO_SLOW = 12191;
-// The server's certificate is not trusted (unknown issuer, expired, another name).
+// The server's certificate is not accepted: it is out of its dates
+// (expired, or not valid yet), it is made out for another host, no
+// authority of the trusted ones vouches for it, or (SEC_CERT_ERRORS)
+// another fault of it.
+inline constexpr uint32_t ERROR_INTERNET_SEC_CERT_DATE_INVALID = 12037;
+inline constexpr uint32_t ERROR_INTERNET_SEC_CERT_CN_INVALID = 12038;
+inline constexpr uint32_t ERROR_INTERNET_INVALID_CA = 12045;
 inline constexpr uint32_t ERROR_INTERNET_SEC_CERT_ERRORS = 12055;
 // No secure connection could be agreed with the server.
 inline constexpr uint32_t ERROR_INTERNET_SECURE_FAILURE = 12175;
@@ -87,6 +113,13 @@ inline constexpr uint32_t ERROR_INTERNET_PROXY_UNREACHABLE = 12192;
 // The layer's own: another failure of the transfer; LastFailureDetail says
 // it in the transfer library's words.
 inline constexpr uint32_t ERROR_INTERNET_TRANSFER_FAILED = 12193;
+// The layer's own: a body that was to be decoded is in a content coding
+// the layer does not know, or is not in the coding it names, or ends
+// before its coded stream does.
+inline constexpr uint32_t ERROR_HTTP_DECODING_FAILED = 12195;
+// The layer's own: a SOCKS proxy refused to make the connection;
+// LastFailureDetail names it, with the transfer library's words.
+inline constexpr uint32_t ERROR_INTERNET_PROXY_REFUSED = 12194;
 
 // A session with the agent name sent as User-Agent. `proxy` is used with
 // INTERNET_OPEN_TYPE_PROXY ("host:port"); `proxyBypass` lists the hosts
@@ -133,6 +166,11 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, std::string_view url, std::string
 // ERROR_INTERNET_TRANSFER_TOO_SLOW or ERROR_INTERNET_OPERATION_CANCELLED.
 BOOL InternetReadFile(HINTERNET file, void* buffer, uint32_t bytesToRead, uint32_t* bytesRead);
 
+// Sets an option (INTERNET_OPTION_HTTP_DECODING) on a session, for the
+// handles made from it later, or on a request before it is sent.
+// ERROR_INTERNET_INVALID_OPTION for another option.
+BOOL InternetSetOptionA(HINTERNET handle, uint32_t option, const void* buffer, uint32_t bufferLength);
+
 // Closes the handle and every handle made from it.
 BOOL InternetCloseHandle(HINTERNET handle);
 
@@ -150,12 +188,26 @@ struct FailureDetail {
 };
 const FailureDetail& LastFailureDetail();
 
+// The layer's own: where the answer of a sent request or an opened URL
+// came from: the proxy of its last hop ("host:port", "" for a direct one)
+// and whether that proxy answered itself instead of passing the server's
+// answer on: it refused the tunnel to an https server, or its answer marks
+// itself as the proxy's own error (Proxy-Status with an error,
+// X-Squid-Error). Empty for a handle without an answer.
+struct AnswerOrigin {
+  std::string proxy;
+  bool fromProxy = false;
+};
+AnswerOrigin AnswerOriginOf(HINTERNET request);
+
 // The proxy of the environment for `url`, as a preconfigured session uses
-// it: http_proxy, else HTTP_PROXY (for https:// addresses https_proxy,
-// else HTTPS_PROXY), "[scheme://][user:password@]host:port"; "" when none
-// is set or no_proxy (else NO_PROXY) names the host: a list separated by
-// commas of names (a name covers its subdomains; a leading "." is the
-// same) or addresses, or "*" for every host.
+// it, "[scheme://][user:password@]host:port" (the scheme may name a SOCKS
+// proxy): for an http:// address http_proxy, else all_proxy; for an
+// https:// address https_proxy, else all_proxy, else http_proxy; each in
+// lower case, else in upper case (HTTP_PROXY, ...). "" when none is set or
+// no_proxy (else NO_PROXY) names the host: a list separated by commas of
+// names (a name covers its subdomains; a leading "." is the same) or
+// addresses, or "*" for every host.
 std::string EnvironmentProxy(std::string_view url);
 // "host:port" of a proxy setting, without its scheme and login.
 std::string ProxyName(std::string_view proxy);

@@ -7,9 +7,12 @@
 #include "UpdateAssistant.h"
 #include "VerscoutFixture.h"
 #include "inet/Waiting.h"
+#include "inet/testing/TestAuthority.h"
+#include "inet/testing/TestProxy.h"
 #include "mMain.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/ScopedEnv.h"
 #include "services/cRegSettings.h"
 #include "shell/InstanceLock.h"
 #include "win/InputRouting.h"
@@ -171,8 +174,8 @@ TEST_F(UpdateAssistantTest, CheckComparesTheServerVersionWithTheLocalOne) {
                                          : std::vector<std::string>{kPagesAddress + std::string(c.page)});
     EXPECT_EQ(window.lines, c.unreadable
                                 ? (std::vector<std::string>{"UpdateCheck...", "Logout...",
-                                                            "the server's version file holds no version (its third "
-                                                            "field) or no \"|QV\""})
+                                                            "Die Versionsdatei des Servers enthält keine Version (ihr "
+                                                            "drittes Feld) oder kein \"|QV\""})
                                 : (std::vector<std::string>{"UpdateCheck...", "Logout..."}));
     if (c.unreadable) {
       EXPECT_EQ(window.status,
@@ -200,27 +203,40 @@ TEST_F(UpdateAssistantTest, MaintenanceAndNoConnection) {
   server.Stop();
   window.lines.clear();
   assistant->UpdateSuche();
-  // The reason of the failed version file follows the server's lines.
+  // The reason of the failed version file follows the server's lines, in
+  // the window's language; the log has it in English.
   EXPECT_EQ(window.lines,
             (std::vector<std::string>{"UpdateCheck...", "#40502 Daten nicht abrufbar",
-                                      "#40555 Keine Verbindung zum Webserver", "the server cannot be reached"}));
+                                      "#40555 Keine Verbindung zum Webserver", "Der Server ist nicht erreichbar"}));
   EXPECT_EQ(window.calls.back(), "EnableLink 2");
+  EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: the server cannot be reached;\r\n"),
+            std::string::npos);
 }
 
 TEST_F(UpdateAssistantTest, AVersionFileCutShortIsAFailedConnectionNeverMaintenance) {
   const std::string path = std::string(kData) + "ver.txt";
   const std::string version = "1|Quorvelle|1235|QV|";
+  const std::string compressed = inet::Gzip(version);
   server.Serve(std::string(kData) + "_FlagIsConnect", "up");
   struct Case {
     const char* what;
     inet::Script head;
     inet::Script get;
     const char* reason;
+    const char* shown;
   };
-  for (const Case& c : {Case{"cut short",
-                             {Bytes(ResponseHead(200, 20))},
-                             {Bytes(ResponseHead(200, 20) + version.substr(0, 8)), Close()},
-                             "the transfer ended after 8 of 20 bytes"}}) {
+  for (const Case& c :
+       {Case{"cut short",
+             {Bytes(ResponseHead(200, 20))},
+             {Bytes(ResponseHead(200, 20) + version.substr(0, 8)), Close()},
+             "the transfer ended after 8 of 20 bytes",
+             "Die Übertragung endete nach 8 von 20 Bytes"},
+        Case{"compressed and cut short",
+             {Bytes(ResponseHead(200, 20))},
+             {Bytes(ResponseHead(200, compressed.size(), {"Content-Encoding: gzip"}) + compressed.substr(0, 12)),
+              Close()},
+             "the connection was broken off",
+             "Die Verbindung wurde abgebrochen"}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -231,7 +247,7 @@ TEST_F(UpdateAssistantTest, AVersionFileCutShortIsAFailedConnectionNeverMaintena
     EXPECT_EQ(window.status, "Überprüfen Sie Ihre Internetverbindung und versuchen Sie es noch einmal.");
     EXPECT_TRUE(window.pages.empty());
     EXPECT_EQ(window.lines, (std::vector<std::string>{"UpdateCheck...",
-                                                      "#40503 Es konnten nicht alle Daten geladen werden", c.reason}));
+                                                      "#40503 Es konnten nicht alle Daten geladen werden", c.shown}));
     EXPECT_EQ(window.calls.back(), "EnableLink 2");
     EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + std::string(c.reason) + ";\r\n"),
               std::string::npos);
@@ -282,6 +298,7 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
     const char* when;  // the call of the window at which the disk is full
     rlim_t limit;
     std::string line;
+    std::string logged;  // the line in English
     const char* status;
     int32_t lastProgress;  // the progress bar's last value before 100 at most
   };
@@ -290,14 +307,18 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
   const char* folderRefuses = "Das Update kann nicht in den Update-Ordner kopiert werden.";
   // An update below 1 KB reaches the disk only when its file is closed; a
   // large one stops downloading as soon as a write fails.
-  for (const Case& c : {Case{"temporary folder full, small update", 800, "ShowProgressBar", 500,
-                             "Schreibfehler: " + temp + "QVUpdate.exe: Datei zu groß", tempFull, 0},
-                        Case{"temporary folder full, large update", 8 << 20, "ShowProgressBar", 512 << 10,
-                             "Schreibfehler: " + temp + "QVUpdate.exe: Datei zu groß", tempFull, 30},
-                        Case{"update folder full", 64 << 10, "DisableClose", 32 << 10,
-                             "Kopierfehler: " + UpdateDir() + "/QVUpdate.exe: Datei zu groß", folderRefuses, 100},
-                        Case{"version file refused", 800, "", 0,
-                             "Kopierfehler: " + UpdateDir() + "/ver.txt: Ist ein Verzeichnis", folderRefuses, 0}}) {
+  for (const Case& c :
+       {Case{"temporary folder full, small update", 800, "ShowProgressBar", 500,
+             "Schreibfehler: " + temp + "QVUpdate.exe: Datei zu groß",
+             "Write error: " + temp + "QVUpdate.exe: File too large", tempFull, 0},
+        Case{"temporary folder full, large update", 8 << 20, "ShowProgressBar", 512 << 10,
+             "Schreibfehler: " + temp + "QVUpdate.exe: Datei zu groß",
+             "Write error: " + temp + "QVUpdate.exe: File too large", tempFull, 30},
+        Case{"update folder full", 64 << 10, "DisableClose", 32 << 10,
+             "Kopierfehler: " + UpdateDir() + "/QVUpdate.exe: Datei zu groß",
+             "Copy error: " + UpdateDir() + "/QVUpdate.exe: File too large", folderRefuses, 100},
+        Case{"version file refused", 800, "", 0, "Kopierfehler: " + UpdateDir() + "/ver.txt: Ist ein Verzeichnis",
+             "Copy error: " + UpdateDir() + "/ver.txt: Is a directory", folderRefuses, 0}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -331,7 +352,8 @@ TEST_F(UpdateAssistantTest, AFileThatCannotBeWrittenOrCopiedIsToldAndTheUpdateFo
     EXPECT_EQ(window.status, c.status);
     EXPECT_EQ(window.pages.back(), PagePrefix + "updErr");
     EXPECT_EQ(window.calls.back(), "ShowPageAboveStatus");
-    EXPECT_NE(rt::FromAnsi(Log()).find(";" + c.line + ";\r\n"), std::string::npos);
+    // The log is English, whatever the window speaks.
+    EXPECT_NE(Log().find(";" + c.logged + ";\r\n"), std::string::npos) << Log();
     EXPECT_LE(lastProgress, c.lastProgress);
     EXPECT_FALSE(UpdateLoaded);
     // Nothing of the update reached the update folder, not even in part,
@@ -540,14 +562,17 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
     return to == version ? EACCES : SystemRename(from, to);
   };
   Start("UpdStd");
-  const std::string incomplete = "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: " + version +
-                                 ": Zugriff verweigert";
+  const std::string incomplete =
+      "Die unterbrochene Kopie in den Update-Ordner ist noch unvollständig: " + version + ": Zugriff verweigert";
   EXPECT_EQ(window.lines, std::vector<std::string>{incomplete});
   EXPECT_EQ(window.status, "Das Update kann nicht in den Update-Ordner kopiert werden.");
   EXPECT_EQ(window.calls, std::vector<std::string>{"ShowPageAboveStatus"});
   EXPECT_EQ(ReadFile(version), "1|Quorvelle|1234|QV|");
   EXPECT_EQ(ReadFile(program + ".prev"), "old program");
-  EXPECT_NE(rt::FromAnsi(Log()).find(";" + incomplete + ";\r\n"), std::string::npos);
+  EXPECT_NE(Log().find(";The interrupted copy into the update folder is still incomplete: " + version +
+                       ": Permission denied;\r\n"),
+            std::string::npos)
+      << Log();
   EXPECT_EQ(Log().find("update folder finished"), std::string::npos);
   assistant->cmdClose_Click();
 
@@ -567,7 +592,8 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
 // An update file announced beyond the download's 32-bit sizes is told as
 // too big, in the status list and the log, not as a box "6" "Overflow".
 TEST_F(UpdateAssistantTest, AnUpdateAnnouncedBeyondTheSizesIsToldTooBig) {
-  server.On("HEAD", std::string(kData) + "QVUpdate.exe", {Bytes(ResponseHead(200, size_t{3000000000}))});
+  server.On("GET", std::string(kData) + "QVUpdate.exe",
+            {Bytes(ResponseHead(200, size_t{3000000000})), inet::steps::Pattern(64 << 10)});
   Start("UpdStd");
   assistant->UpdateSuche();
   assistant->cmdDoUpdate_Click();
@@ -575,7 +601,7 @@ TEST_F(UpdateAssistantTest, AnUpdateAnnouncedBeyondTheSizesIsToldTooBig) {
   EXPECT_EQ(window.lines.back(), line);
   EXPECT_EQ(window.status, line);
   EXPECT_TRUE(messages.empty()) << messages.front();
-  EXPECT_NE(rt::FromAnsi(Log()).find(";" + line + ";\r\n"), std::string::npos);
+  EXPECT_NE(Log().find(";The update file is too big: more than 2,147,483,647 bytes.;\r\n"), std::string::npos);
   EXPECT_EQ(window.pages.back(), PagePrefix + "updErr");
   EXPECT_FALSE(std::filesystem::exists(UpdateDir() + "/QVUpdate.exe"));
   assistant->cmdClose_Click();
@@ -586,14 +612,24 @@ TEST_F(UpdateAssistantTest, FailedTransfersAndCopiesShowTheErrorPageAndCopyNothi
   struct Case {
     const char* what;
     std::function<void()> arrange;
+    const char* status;
+    std::vector<std::string> lastLines;  // of the status list
   };
   for (const Case& c :
        {Case{"short body",
              [&] {
                server.On("GET", path, {Bytes(ResponseHead(200, 2500) + update.substr(0, 900)), Close()});
-             }},
-        Case{"no size", [&] { server.On("HEAD", path, {Bytes(ResponseHead(500, 2500))}); }},
-        Case{"copy fails", [&] { std::filesystem::create_directories(UpdateDir() + "/QVUpdate.exe/x"); }}}) {
+             },
+             "Das Update konnte nicht heruntergeladen werden.",
+             {"#40503 Es konnten nicht alle Daten geladen werden", "Die Übertragung endete nach 900 von 2500 Bytes"}},
+        Case{"no file",
+             [&] { server.On("GET", path, inet::Response(500, "<html>Internal Server Error</html>")); },
+             "Es existieren keine Daten!",
+             {"#40502 Daten nicht abrufbar", "Der Server antwortet mit Status 500", "Es existieren keine Daten!"}},
+        Case{"copy fails",
+             [&] { std::filesystem::create_directories(UpdateDir() + "/QVUpdate.exe/x"); },
+             "Das Update kann nicht in den Update-Ordner kopiert werden.",
+             {"Kopierfehler: " + UpdateDir() + "/QVUpdate.exe: Ist ein Verzeichnis"}}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
@@ -603,6 +639,10 @@ TEST_F(UpdateAssistantTest, FailedTransfersAndCopiesShowTheErrorPageAndCopyNothi
     assistant->UpdateSuche();
     assistant->cmdDoUpdate_Click();
     EXPECT_EQ(window.pages.back(), PagePrefix + "updErr");
+    EXPECT_EQ(window.status, c.status);
+    ASSERT_GE(window.lines.size(), c.lastLines.size());
+    EXPECT_EQ(std::vector<std::string>(window.lines.end() - static_cast<long>(c.lastLines.size()), window.lines.end()),
+              c.lastLines);
     EXPECT_FALSE(UpdateLoaded);
     EXPECT_FALSE(std::filesystem::exists(UpdateDir() + "/ver.txt"));
     assistant->cmdClose_Click();
@@ -628,7 +668,7 @@ TEST_F(UpdateAssistantTest, CloseDuringATransferCancelsAndLeavesNothingBehind) {
   EXPECT_NE(Log().find(";Close: the download is cancelled, nothing is copied;\r\n"), std::string::npos) << Log();
 }
 
-TEST_F(UpdateAssistantTest, CloseDuringTheCheckOrTheSizePassEndsTheRunAtOnce) {
+TEST_F(UpdateAssistantTest, CloseDuringTheCheckOrBeforeTheFirstChunkEndsTheRunAtOnce) {
   Start("UpdStd");
   {
     PendingClick click([this] { assistant->cmdClose_Click(); });
@@ -646,7 +686,8 @@ TEST_F(UpdateAssistantTest, CloseDuringTheCheckOrTheSizePassEndsTheRunAtOnce) {
     assistant->cmdDoUpdate_Click();
   }
   EXPECT_TRUE(window.unloaded);
-  EXPECT_EQ(window.lines, (std::vector<std::string>{"Initialisierung...", "Prüfe 1 von 1"}));
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Initialisierung...", "Prüfe 1 von 1", "1 Datei wird geladen...",
+                                                    "Lade Datei 1 von 1"}));
   EXPECT_FALSE(std::filesystem::exists(UpdateDir() + "/QVUpdate.exe"));
   EXPECT_FALSE(assistant->CancelRequested);
 }
@@ -722,11 +763,18 @@ TEST_F(UpdateAssistantTest, WhileLoadedARightButtonReleaseNeverReachesTheBrowser
 }
 
 // Answers that real servers give: the update file compressed without being
-// asked (never stored, never a success), HEAD refused (the size comes from
-// a GET), a version file in chunks without a length. The update file is
-// asked for once by the download itself.
+// asked (never stored, never a success), HEAD refused or answered without a
+// length (a CDN's address signed for GET, a server that compresses as it
+// sends), a version file in chunks or compressed without being asked
+// (decoded, as a browser decodes it). The update file is asked for once,
+// by the download itself, and never with HEAD.
 TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
   const std::string file = std::string(kData) + "QVUpdate.exe";
+  const std::string version = std::string(kData) + "ver.txt";
+  const std::string signedPath =
+      "/cdn/QVUpdate.exe?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIAEXAMPLE%2F20260101%2Feu-central-1%2Fs3"
+      "%2Faws4_request&X-Amz-Date=20260101T000000Z&X-Amz-Expires=300&X-Amz-SignedHeaders=host&X-Amz-Signature=" +
+      std::string(64, 'f');
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -741,67 +789,97 @@ TEST_F(UpdateAssistantTest, AnswersOfRealServers) {
             "Download update.quorvelle.de/v4/data/QVUpdate.exe: the server sends the file encoded as \"gzip\" "
             "without being asked; its bytes are not the file"},
         Case{"HEAD refused", [&] { server.On("HEAD", file, inet::MethodNotAllowed()); }, true, ""},
-        Case{
-            "a version file in chunks",
-            [&] { server.On("GET", std::string(kData) + "ver.txt", inet::ChunkedResponse("1|Quorvelle|1235|QV|", 7)); },
-            true, ""}}) {
+        Case{"a CDN's address signed for GET",
+             [&] {
+               server.On("GET", file, inet::Redirect(302, signedPath));
+               server.On("HEAD", signedPath, inet::Response(403, "<Error><Code>SignatureDoesNotMatch</Code></Error>"));
+               server.On("GET", signedPath, inet::Response(200, update));
+             },
+             true, ""},
+        Case{"HEAD without a length, GET in chunks",
+             [&] {
+               server.On("HEAD", file, {Bytes(ResponseHead(200, std::nullopt))});
+               server.On("GET", file, inet::ChunkedResponse(update, 1000));
+             },
+             true, ""},
+        Case{"a version file in chunks",
+             [&] { server.On("GET", version, inet::ChunkedResponse("1|Quorvelle|1235|QV|", 7)); }, true, ""},
+        Case{"a version file compressed without being asked",
+             [&] {
+               server.On("GET", version,
+                         inet::Response(200, inet::Gzip("1|Quorvelle|1235|QV|"), {"Content-Encoding: gzip"}));
+             },
+             true, ""},
+        Case{"a version file compressed, in chunks",
+             [&] {
+               server.On("GET", version,
+                         inet::ChunkedResponse(inet::Gzip("1|Quorvelle|1235|QV|"), 5, {"Content-Encoding: gzip"}));
+             },
+             true, ""}}) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     window = RecordingWindow();
-    server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1235|QV|");
+    server.Serve(version, "1|Quorvelle|1235|QV|");
     server.Serve(file, update);
     std::filesystem::remove_all(UpdateDir());
     std::filesystem::create_directories(UpdateDir());
     std::filesystem::remove(world.Path("srv/UpdLog.001"));
     c.arrange();
-    const size_t getsBefore = Gets("QVUpdate.exe");
+    const size_t getsBefore = Gets("QVUpdate.exe") + server.CountRequests("GET", signedPath);
     Start("UpdStd");
     assistant->UpdateSuche();
     ASSERT_EQ(window.pages, std::vector<std::string>{kPagesAddress + std::string("UpdateYes.htm")});
     assistant->cmdDoUpdate_Click();
     EXPECT_EQ(UpdateLoaded, c.loaded);
     EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), c.loaded ? update : "");
+    EXPECT_EQ(ReadFile(UpdateDir() + "/ver.txt"), c.loaded ? "1|Quorvelle|1235|QV|" : "");
     EXPECT_EQ(window.pages.back(), PagePrefix + (c.loaded ? "updOK" : "updErr"));
     if (*c.logged) {
       EXPECT_NE(Log().find(";" + std::string(c.logged) + ";\r\n"), std::string::npos) << Log();
     }
-    // The size pass asks with HEAD (a GET only where HEAD is refused); the
-    // download asks once.
-    EXPECT_EQ(Gets("QVUpdate.exe") - getsBefore, c.what == std::string("HEAD refused") ? 2u : 1u);
+    // The file is fetched with one GET (and the redirect's), never asked for with HEAD.
+    const size_t redirects = c.what == std::string("a CDN's address signed for GET") ? 1 : 0;
+    EXPECT_EQ(Gets("QVUpdate.exe") + server.CountRequests("GET", signedPath) - getsBefore, 1u + redirects);
+    EXPECT_EQ(server.CountRequests("HEAD", file) + server.CountRequests("HEAD", signedPath), 0u);
     assistant->cmdClose_Click();
     WaitForChildren();
   }
 }
 
 // The proxy of the environment, in either spelling: it is used, and when
-// it asks for a login or cannot be reached, the window's status and the
-// log name it.
+// it asks for a login, refuses the address or cannot be reached, the
+// window's status and the log name it.
 TEST_F(UpdateAssistantTest, TheProxyOfTheEnvironmentIsUsedAndNamedWhenItFails) {
   inet::ScriptedHttpServer proxy;
   proxy.On("GET", "http://update.quorvelle.de/v4/data/ver.txt", inet::Response(200, "1|Quorvelle|1235|QV|"));
   inet::ScriptedHttpServer loginProxy;
   loginProxy.On("GET", "http://update.quorvelle.de/v4/data/ver.txt", inet::ProxyLoginRequired());
   loginProxy.On("GET", "http://update.quorvelle.de/v4/data/_FlagIsConnect", inet::ProxyLoginRequired());
+  inet::TestProxy refusing({});
+  refusing.Refuse("update.quorvelle.de");
   inet::ScriptedHttpServer stopped;
   stopped.Stop();
   const auto name = [](const inet::ScriptedHttpServer& s) { return "127.0.0.1:" + std::to_string(s.Port()); };
   struct Case {
     const char* variable;
-    const inet::ScriptedHttpServer* through;
-    std::string status;  // "" when the update is offered
+    std::string through;  // the proxy's name
+    std::string status;   // "" when the update is offered
     std::string logged;
   };
   for (const char* variable : {"http_proxy", "HTTP_PROXY"}) {
-    for (const Case& c : {Case{variable, &proxy, "", ""},
-                          Case{variable, &loginProxy, "Der Proxy " + name(loginProxy) + " verlangt eine Anmeldung.",
-                               "the proxy " + name(loginProxy) + " asks for a login"},
-                          Case{variable, &stopped, "Der Proxy " + name(stopped) + " ist nicht erreichbar.",
-                               "the proxy " + name(stopped) + " cannot be reached"}}) {
-      SCOPED_TRACE(std::string(c.variable) + " " + name(*c.through));
+    for (const Case& c :
+         {Case{variable, name(proxy), "", ""},
+          Case{variable, name(loginProxy), "Der Proxy " + name(loginProxy) + " verlangt eine Anmeldung.",
+               "the proxy " + name(loginProxy) + " asks for a login"},
+          Case{variable, refusing.Name(), "Der Proxy " + refusing.Name() + " verweigert den Zugang zum Update-Server.",
+               "the proxy " + refusing.Name() + " refuses access to the server (status 403)"},
+          Case{variable, name(stopped), "Der Proxy " + name(stopped) + " ist nicht erreichbar.",
+               "the proxy " + name(stopped) + " cannot be reached"}}) {
+      SCOPED_TRACE(std::string(c.variable) + " " + c.through);
       ResetGlobals();
       window = RecordingWindow();
       std::filesystem::remove(world.Path("srv/UpdLog.001"));
-      ::setenv(c.variable, ("http://user:secret@" + name(*c.through)).c_str(), 1);
+      ::setenv(c.variable, ("http://user:secret@" + c.through).c_str(), 1);
       Start("UpdStd");
       assistant->UpdateSuche();
       ::unsetenv(c.variable);
@@ -816,6 +894,90 @@ TEST_F(UpdateAssistantTest, TheProxyOfTheEnvironmentIsUsedAndNamedWhenItFails) {
     }
   }
   EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 0u) << "a request went past the proxy";
+}
+
+// A company's network: the update server's http addresses redirect to
+// https, and only the company's proxy leads out (http_proxy alone, with
+// CONNECT for https); the company's own certificate authority is named by
+// SSL_CERT_FILE. The check and the download go through the proxy's tunnel
+// and read the server's answers; a certificate that is not trusted, or
+// has expired, is told as what it is, in the window's language and, in
+// English, in the log.
+TEST_F(UpdateAssistantTest, ThroughACompanysProxyTheCheckAndTheDownloadReachTheHttpsServer) {
+  const inet::TestAuthority company;
+  company.WriteCertificate(world.Path("company.pem"));
+  inet::ScriptedHttpServer secure(company.Issue({"update.quorvelle.de"}));
+  inet::ScriptedHttpServer expired(company.Issue({"update.quorvelle.de"}, -30, -1));
+  for (inet::ScriptedHttpServer* https : {&secure, &expired}) {
+    https->Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1235|QV|");
+    https->Serve(std::string(kData) + "QVUpdate.exe", update);
+  }
+  for (const char* name : {"ver.txt", "QVUpdate.exe", "_FlagIsConnect"}) {
+    server.On("GET", kData + std::string(name),
+              inet::Redirect(301, "https://update.quorvelle.de" + (kData + std::string(name))));
+  }
+  const std::string http = "http://update.quorvelle.de/v4/data/ver.txt";
+  const std::string https = "https://update.quorvelle.de/v4/data/ver.txt";
+  // Whatever this machine's environment says of trust, the cases say it here.
+  const rt::ScopedEnv noBundle("CURL_CA_BUNDLE", nullptr);
+  const rt::ScopedEnv noFolder("SSL_CERT_DIR", nullptr);
+  struct Case {
+    const char* what;
+    inet::ScriptedHttpServer* target;
+    bool trusted;
+    std::string shown;  // the reason below the server's lines; "" when the update is loaded
+    std::string logged;
+  };
+  for (const Case& c : {Case{"trusted", &secure, true, "", ""},
+                        Case{"the company's authority not named", &secure, false,
+                             "Dem Zertifikat von " + https +
+                                 " wird nicht vertraut: keine vertrauenswürdige Stelle bürgt dafür "
+                                 "(umgeleitet von " +
+                                 http + ")",
+                             "the certificate of " + https +
+                                 " is not trusted: no trusted authority vouches for it (a redirect from " + http + ")"},
+                        Case{"expired", &expired, true,
+                             "Das Zertifikat von " + https +
+                                 " ist abgelaufen oder noch nicht gültig (stimmt das Datum dieses "
+                                 "Computers?) (umgeleitet von " +
+                                 http + ")",
+                             "the certificate of " + https +
+                                 " has expired or is not valid yet (is this computer's date right?) (a "
+                                 "redirect from " +
+                                 http + ")"}}) {
+    SCOPED_TRACE(c.what);
+    ResetGlobals();
+    window = RecordingWindow();
+    std::filesystem::remove_all(UpdateDir());
+    std::filesystem::create_directories(UpdateDir());
+    std::filesystem::remove(world.Path("srv/UpdLog.001"));
+    inet::TestProxy proxy(
+        {server.ConnectToEntry("update.quorvelle.de"), c.target->ConnectToEntry("update.quorvelle.de", 443)});
+    const rt::ScopedEnv through("http_proxy", "http://" + proxy.Name());
+    const rt::ScopedEnv trust("SSL_CERT_FILE", c.trusted ? world.Path("company.pem").c_str() : nullptr);
+    Start("UpdStd");
+    assistant->UpdateSuche();
+    if (c.shown.empty()) {
+      ASSERT_EQ(window.pages, std::vector<std::string>{kPagesAddress + std::string("UpdateYes.htm")})
+          << ::testing::PrintToString(window.lines) << Log();
+      assistant->cmdDoUpdate_Click();
+      EXPECT_TRUE(UpdateLoaded);
+      EXPECT_EQ(ReadFile(UpdateDir() + "/QVUpdate.exe"), update);
+      const std::string connect = "CONNECT update.quorvelle.de:443";
+      EXPECT_EQ(proxy.Requests(),
+                (std::vector<std::string>{"GET " + http, connect, "GET http://update.quorvelle.de/v4/data/QVUpdate.exe",
+                                          connect}));
+    } else {
+      EXPECT_EQ(window.status, "Überprüfen Sie Ihre Internetverbindung und versuchen Sie es noch einmal.");
+      EXPECT_NE(std::find(window.lines.begin(), window.lines.end(), c.shown), window.lines.end())
+          << ::testing::PrintToString(window.lines);
+      EXPECT_NE(Log().find(";Download update.quorvelle.de/v4/data/ver.txt: " + c.logged + ";\r\n"), std::string::npos)
+          << Log();
+    }
+    assistant->cmdClose_Click();
+    WaitForChildren();
+  }
+  EXPECT_EQ(server.CountRequests("GET", std::string(kData) + "ver.txt"), 3u) << "each check asked once";
 }
 
 }  // namespace

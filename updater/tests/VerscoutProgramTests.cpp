@@ -260,8 +260,9 @@ TEST_F(VerscoutRunTest, ASilentRunAfterADamagedSettingsFileGoesOnWithWhatWasKept
       << told;
 }
 
-// A server that announces a few bytes and sends without end: the program's
-// memory stays near what a normal check takes.
+// A server that announces a few bytes and sends without end, or a version
+// file compressed without being asked that grows without end as it is
+// decoded: the program's memory stays near what a normal check takes.
 TEST_F(VerscoutRunTest, ALyingServerCannotFillTheMemory) {
   ASSERT_EQ(Run("UpdSilent"), 0);
   const long normal = peakKilobytes;
@@ -280,7 +281,9 @@ TEST_F(VerscoutRunTest, ALyingServerCannotFillTheMemory) {
              inet::steps::Pattern(endless)}},
         Case{"20 bytes announced, a body without length and end",
              20,
-             {inet::steps::Bytes(inet::ResponseHead(200, std::nullopt)), inet::steps::Pattern(endless)}}}) {
+             {inet::steps::Bytes(inet::ResponseHead(200, std::nullopt)), inet::steps::Pattern(endless)}},
+        Case{"a compressed body that decodes to 64 MB", 20,
+             inet::Response(200, inet::GzipOfZeros(size_t{64} << 20), {"Content-Encoding: gzip"})}}) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", path, {inet::steps::Bytes(inet::ResponseHead(200, c.announced))});
     server.On("GET", path, c.get);

@@ -1,5 +1,3 @@
-#include "clsDownload.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,10 +6,13 @@
 #include <vector>
 
 #include "Global.h"
+#include "clsDownload.h"
 #include "inet/ConnectTo.h"
-#include "inet/testing/ScriptedHttpServer.h"
 #include "inet/Waiting.h"
+#include "inet/testing/ScriptedHttpServer.h"
+#include "inet/testing/TestProxy.h"
 #include "runtime/ErrorNumberOf.h"
+#include "runtime/testing/ScopedEnv.h"
 
 namespace verscout {
 namespace {
@@ -57,11 +58,11 @@ TEST_F(clsDownloadTest, SizeQueryAnswersTheAnnouncedLengthOnly) {
     const char* expected;
   };
   const std::string manyHeaders = "X-Padding: " + std::string(1500, 'p');
-  for (const Case& c : {Case{"announced", ResponseHead(200, 2500), "2500"},
-                        Case{"lower-case header", "HTTP/1.1 200 OK\r\ncontent-length:  77 \r\n\r\n", "77"},
-                        Case{"status 500", ResponseHead(500, 2500), "0"},
-                        Case{"no length", ResponseHead(200, std::nullopt), "0"},
-                        Case{"headers beyond 1024 bytes", ResponseHead(200, 2500, {manyHeaders}), "2500"}}) {
+  for (const Case& c :
+       {Case{"announced", ResponseHead(200, 2500), "2500"},
+        Case{"lower-case header", "HTTP/1.1 200 OK\r\ncontent-length:  77 \r\n\r\n", "77"},
+        Case{"status 500", ResponseHead(500, 2500), "0"}, Case{"no length", ResponseHead(200, std::nullopt), "0"},
+        Case{"headers beyond 1024 bytes", ResponseHead(200, 2500, {manyHeaders}), "2500"}}) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", "/4/data/QVUpdate.exe", {Bytes(c.head)});
     recorder->events.clear();
@@ -74,12 +75,40 @@ TEST_F(clsDownloadTest, SizeQueryAnswersTheAnnouncedLengthOnly) {
   EXPECT_EQ(requests.front().Header("User-Agent"), "Download");
 }
 
+// Where HEAD tells no size (a server that knows only GET, an address signed
+// for GET, a body compressed as it is sent), the size query takes it from
+// a GET's head; a missing file is not asked for again.
+TEST_F(clsDownloadTest, ASizeQueryThatHeadCannotAnswerTakesTheSizeFromAGet) {
+  struct Case {
+    const char* what;
+    inet::Script head;
+    inet::Script get;
+    const char* size;
+    size_t gets;
+  };
+  for (const Case& c :
+       {Case{"HEAD refused", inet::MethodNotAllowed(), inet::Response(200, "12345"), "5", 1},
+        Case{"HEAD forbidden", inet::Response(403, "<Error>SignatureDoesNotMatch</Error>"),
+             inet::Response(200, "12345"), "5", 1},
+        Case{"HEAD without a length", {Bytes(ResponseHead(200, std::nullopt))}, inet::Response(200, "12345"), "5", 1},
+        Case{"a missing file", inet::Response(404, ""), inet::Response(404, ""), "0", 0}}) {
+    SCOPED_TRACE(c.what);
+    server.On("HEAD", "/size", c.head);
+    server.On("GET", "/size", c.get);
+    const size_t before = server.CountRequests("GET", "/size");
+    EXPECT_EQ(Fetch("/size", 0), c.size);
+    EXPECT_EQ(server.CountRequests("GET", "/size") - before, c.gets);
+    EXPECT_TRUE(recorder->lines.empty());
+  }
+}
+
 TEST_F(clsDownloadTest, TransferRaisesOneProgressEventPerChunkAfterTheFirst) {
   struct Case {
     size_t size;
     std::vector<std::pair<double, int32_t>> progress;
   };
-  for (const Case& c : {Case{500, {}}, Case{2048, {{50, 1024}, {100, 2048}}}, Case{2500, {{40.96, 1024}, {81.92, 2048}}}}) {
+  for (const Case& c :
+       {Case{500, {}}, Case{2048, {{50, 1024}, {100, 2048}}}, Case{2500, {{40.96, 1024}, {81.92, 2048}}}}) {
     SCOPED_TRACE(c.size);
     const std::string body = inet::PatternBytes(c.size);
     server.Serve("/4/data/QVUpdate.exe", body);
@@ -162,25 +191,38 @@ TEST_F(clsDownloadTest, ACallWithoutSizeOrWholeBodySaysWhyForTheLog) {
     const char* what;
     std::string head;  // of the HEAD answer; the GET's answer follows it with the body
     std::string failure;
+    std::string shown;  // in the German window
   };
   for (const Case& c :
-       {Case{"a whole file", ResponseHead(200, 5), ""},
-        Case{"a missing file", ResponseHead(404, 0), "the server answers status 404"},
-        Case{"no length", ResponseHead(200, std::nullopt), "the server announces no length"},
+       {Case{"a whole file", ResponseHead(200, 5), "", ""},
+        Case{"a missing file", ResponseHead(404, 0), "the server answers status 404",
+             "Der Server antwortet mit Status 404"},
+        Case{"no length", ResponseHead(200, std::nullopt), "the server announces no length",
+             "Der Server kündigt keine Länge an"},
         // The first "Content-Length:" of the head counts, wherever it stands.
         Case{"a length below zero", "HTTP/1.1 200 OK\r\nX-Note: content-length: -5\r\nContent-Length: 5\r\n\r\n",
-             "the server announces a length of -5"},
-        Case{"a redirect loop", ResponseHead(302, 0, {"Location: /file"}), "the server redirects in a loop"},
-        Case{"a huge header", ResponseHead(200, 5, manyHeaders), "the server's header is too large"},
+             "the server announces a length of -5", "Der Server kündigt eine Länge von -5 an"},
+        Case{"a redirect loop", ResponseHead(302, 0, {"Location: /file"}), "the server redirects in a loop",
+             "Der Server leitet im Kreis weiter"},
+        Case{"a huge header", ResponseHead(200, 5, manyHeaders), "the server's header is too large",
+             "Der Kopf der Antwort des Servers ist zu groß"},
         // The address a redirect led to is named, with what failed there.
         Case{"a redirect to a server that is down", ResponseHead(302, 0, {"Location: " + secure}),
-             "the server cannot be reached (redirected to " + secure + ")"}}) {
+             "the server cannot be reached (redirected to " + secure + ")",
+             "Der Server ist nicht erreichbar (umgeleitet nach " + secure + ")"}}) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", "/file", {Bytes(c.head)});
     server.On("GET", "/file", {Bytes(c.head + "12345")});
     for (int32_t bytes : {0, 1024}) {
+      IsEnglish = true;
       Fetch("/file", bytes);
       EXPECT_EQ(download->LastFailure(), c.failure) << bytes;
+      EXPECT_EQ(download->LastFailureShown(), c.failure.empty() ? "" : char(c.failure[0] - 32) + c.failure.substr(1));
+      IsEnglish = false;
+      Fetch("/file", bytes);
+      // The log's words stay English; the window's are German.
+      EXPECT_EQ(download->LastFailure(), c.failure) << bytes;
+      EXPECT_EQ(download->LastFailureShown(), c.shown) << bytes;
     }
   }
   server.Stop();
@@ -206,6 +248,89 @@ TEST_F(clsDownloadTest, ABodyInChunksIsReadToItsEnd) {
   EXPECT_FALSE(download->LastBodyComplete());
   EXPECT_EQ(download->LastFailure(), "the connection was broken off");
   EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
+}
+
+// A body compressed without being asked (gzip_static always, force-gzip):
+// in memory (the version file) it is decoded, as a browser decodes a page,
+// and whole when its transfer ends as it should; given to a sink (the
+// update file) it is refused, never stored as the file.
+TEST_F(clsDownloadTest, ABodyCompressedWithoutBeingAskedIsDecodedInMemoryAndRefusedForASink) {
+  const std::string version = "1|Quorvelle|1235|QV|";
+  const std::string gzip = inet::Gzip(version);
+  struct Case {
+    const char* what;
+    inet::Script answer;
+    const char* failure;  // "" for a whole body
+  };
+  for (const Case& c :
+       {Case{"with its length", inet::Response(200, gzip, {"Content-Encoding: gzip"}), ""},
+        Case{"in chunks", inet::ChunkedResponse(gzip, 4, {"Content-Encoding: gzip"}), ""},
+        Case{"cut short",
+             {Bytes(ResponseHead(200, gzip.size(), {"Content-Encoding: gzip"}) + gzip.substr(0, 15)), Close()},
+             "the connection was broken off"},
+        Case{"not compressed at all", inet::Response(200, version, {"Content-Encoding: gzip"}),
+             "the server's compressed answer cannot be unpacked"}}) {
+    SCOPED_TRACE(c.what);
+    server.On("GET", "/ver.txt", c.answer);
+    recorder->lines.clear();
+    const std::string body = Fetch("/ver.txt");
+    EXPECT_EQ(download->LastBodyComplete(), !*c.failure);
+    EXPECT_EQ(download->LastFailure(), c.failure);
+    if (!*c.failure) {
+      EXPECT_EQ(body, version);
+      EXPECT_TRUE(recorder->lines.empty());
+    } else {
+      EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40503 Not all data was being loaded"});
+    }
+  }
+  server.On("GET", "/QVUpdate.exe", inet::Response(200, gzip, {"Content-Encoding: gzip"}));
+  recorder->lines.clear();
+  std::string stored;
+  EXPECT_EQ(download->Downloadfile("update.example.test/QVUpdate.exe", 1024, "Download",
+                                   [&](std::string_view bytes) {
+                                     stored += bytes;
+                                     return true;
+                                   }),
+            0u);
+  EXPECT_EQ(stored, "");
+  EXPECT_EQ(download->LastFailure(),
+            "the server sends the file encoded as \"gzip\" without being asked; its bytes are not the file");
+  EXPECT_EQ(recorder->lines, std::vector<std::string>{"#40502 Data is not accessible"});
+}
+
+// An answer that came through a proxy names it: the server's own answer
+// passed on, or the proxy's answer (or a SOCKS proxy's refusal) in the
+// server's place, with the window's sentence for what the proxy did.
+TEST_F(clsDownloadTest, AnAnswerThroughAProxySaysWhoGaveIt) {
+  inet::TestProxy proxy({server.ConnectToEntry("update.example.test")});
+  proxy.Refuse("refused.example.test");
+  const std::string name = proxy.Name();
+  struct Case {
+    const char* what;
+    std::string scheme;  // of the proxy's address
+    std::string host;
+    std::string failure;
+    std::string problem;
+  };
+  for (const Case& c : {Case{"the server's 404", "http://", "update.example.test",
+                             "the server answers status 404 (through the proxy " + name + ")", ""},
+                        Case{"refused by the proxy", "http://", "refused.example.test",
+                             "the proxy " + name + " refuses access to the server (status 403)",
+                             "The proxy " + name + " refuses access to the update server."},
+                        Case{"a server the proxy cannot reach", "http://", "elsewhere.example.test",
+                             "the proxy " + name + " answers status 502 in the server's place",
+                             "The proxy " + name + " cannot reach the update server."},
+                        Case{"refused by a SOCKS proxy", "socks5h://", "refused.example.test",
+                             "the proxy " + name + " refuses the connection: ",
+                             "The proxy " + name + " refuses access to the update server."}}) {
+    SCOPED_TRACE(c.what);
+    const rt::ScopedEnv through("http_proxy", c.scheme + name);
+    download->Downloadfile(c.host + "/missing.txt", 1024, "Download");
+    // A SOCKS proxy's refusal is followed by the transfer library's words.
+    const bool wordsFollow = c.failure.ends_with(": ");
+    EXPECT_EQ(wordsFollow ? download->LastFailure().substr(0, c.failure.size()) : download->LastFailure(), c.failure);
+    EXPECT_EQ(download->LastProxyProblem(), c.problem);
+  }
 }
 
 TEST_F(clsDownloadTest, ABodyGivenToASinkArrivesAsInMemoryAndARefusingSinkStopsTheTransfer) {
@@ -287,8 +412,8 @@ TEST_F(clsDownloadTest, AWaitAbandonedThroughTheWaitHookEndsTheCallAsACancel) {
   server.On("HEAD", "/file", {inet::steps::Pause(20000), Bytes(ResponseHead(200, 5000))});
   server.On("HEAD", "/body", {Bytes(ResponseHead(200, 5000))});
   server.On("GET", "/body", {Bytes(ResponseHead(200, 5000) + "abc"), inet::steps::Pause(20000)});
-  for (const Case& c : {Case{"a size query waiting for the head", 0, "0"},
-                        Case{"a transfer waiting for the body", 1024, ""}}) {
+  for (const Case& c :
+       {Case{"a size query waiting for the head", 0, "0"}, Case{"a transfer waiting for the body", 1024, ""}}) {
     SCOPED_TRACE(c.what);
     recorder->lines.clear();
     int calls = 0;

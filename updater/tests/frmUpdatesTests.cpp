@@ -18,12 +18,15 @@
 #include "gdi/Objects.h"
 #include "gdi/Owned.h"
 #include "gdi/Shapes.h"
+#include "inet/testing/TestAuthority.h"
+#include "inet/testing/TestProxy.h"
 #include "mMain.h"
 #include "msgbox/MsgIcons.h"
 #include "msgbox/MsgProperties.h"
 #include "msgbox/frmMsgBoxIe.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
+#include "runtime/testing/ScopedEnv.h"
 #include "runtime/testing/TestRenders.h"
 #include "services/cRegSettings.h"
 #include "shell/FileOperation.h"
@@ -215,7 +218,15 @@ TEST_F(frmUpdatesTest, EveryStatusTextShowsWholeAboveTheList) {
                          "Im temporären Ordner können keine Dateien gespeichert werden.",
                          "Files cannot be saved in the temporary folder.",
                          "Das Update kann nicht in den Update-Ordner kopiert werden.",
-                         "The update cannot be copied into the update folder."};
+                         "The update cannot be copied into the update folder.",
+                         "Der Proxy proxy.firma.example:3128 verlangt eine Anmeldung.",
+                         "The proxy proxy.firma.example:3128 asks for a login.",
+                         "Der Proxy proxy.firma.example:3128 verweigert den Zugang zum Update-Server.",
+                         "The proxy proxy.firma.example:3128 refuses access to the update server.",
+                         "Der Proxy proxy.firma.example:3128 erreicht den Update-Server nicht.",
+                         "The proxy proxy.firma.example:3128 cannot reach the update server.",
+                         "Der Proxy proxy.firma.example:3128 ist nicht erreichbar.",
+                         "The proxy proxy.firma.example:3128 cannot be reached."};
   // The places of the check, of the download and of a failed download's
   // reasons below the error page; bold, as after a download.
   const std::pair<const char*, std::function<void()>> layouts[] = {
@@ -433,8 +444,35 @@ TEST_F(frmUpdatesTest, TheWindowInItsStatesToLookAt) {
   updateAndRender("copy-error.png");
   form->Unload();
 
-  // No server, in German: the connection text, over two lines.
+  // Through a company's proxy, in German: a proxy that refuses the update
+  // server, and an https server (where the update server redirects) whose
+  // certificate has expired: the reason below the server's lines.
   std::filesystem::remove(ProgramDir() + "/res/zupdOK");
+  {
+    const inet::TestAuthority company;
+    company.WriteCertificate(world.Path("company.pem"));
+    inet::ScriptedHttpServer expired(company.Issue({"update.quorvelle.de"}, -30, -1));
+    server.On("GET", std::string(kData) + "ver.txt",
+              inet::Redirect(301, "https://update.quorvelle.de/v4/data/ver.txt"));
+    inet::TestProxy refusing({});
+    refusing.Refuse("update.quorvelle.de");
+    inet::TestProxy tunnel(
+        {server.ConnectToEntry("update.quorvelle.de"), expired.ConnectToEntry("update.quorvelle.de", 443)});
+    const rt::ScopedEnv trust("SSL_CERT_FILE", world.Path("company.pem"));
+    const rt::ScopedEnv noBundle("CURL_CA_BUNDLE", nullptr);
+    for (const auto& [name, proxy] :
+         {std::pair{"proxy-refuses.png", refusing.Name()}, std::pair{"certificate-expired.png", tunnel.Name()}}) {
+      const rt::ScopedEnv through("http_proxy", "http://" + proxy);
+      ResetGlobals();
+      Start("UpdStd");
+      form->hovAktion_Click(2);
+      win::DoEvents();
+      EXPECT_TRUE(form->RenderToPng(prefix + name, false));
+      form->Unload();
+    }
+  }
+
+  // No server, in German: the connection text, over two lines.
   server.Stop();
   ResetGlobals();
   Start("UpdStd");

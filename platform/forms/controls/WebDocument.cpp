@@ -39,11 +39,16 @@ std::string ContentTypeOf(inet::HINTERNET request) {
 std::string EscapeHtml(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -71,6 +76,10 @@ struct Handle {
 WebDocument FetchWeb(const std::string& url) {
   WebDocument doc{url, {}, false};
   const Handle session{inet::InternetOpenA(kAgent, inet::INTERNET_OPEN_TYPE_PRECONFIG, "", "", 0)};
+  // A page that the server compressed without being asked is shown as a
+  // browser shows it: decoded.
+  const inet::BOOL decode = inet::TRUE;
+  inet::InternetSetOptionA(session.h, inet::INTERNET_OPTION_HTTP_DECODING, &decode, sizeof decode);
   const Handle page{session.h == inet::kNoHandle
                         ? inet::kNoHandle
                         : inet::InternetOpenUrlA(session.h, url, "", inet::INTERNET_FLAG_RELOAD, 0)};

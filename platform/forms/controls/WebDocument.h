@@ -17,7 +17,8 @@ struct WebDocument {
 // "about:blank" (any case) is the empty document; a path, or a
 // "file://" address, a local file; an address with "http://" or
 // "https://", and any other address (taken as a web address without its
-// scheme), is fetched with a GET. Blocks until the document is read.
+// scheme), is fetched with a GET (a page compressed by the server without
+// being asked arrives decoded). Blocks until the document is read.
 WebDocument FetchWebDocument(const std::string& address);
 
 // The error document for an address: `reason` says what went wrong.

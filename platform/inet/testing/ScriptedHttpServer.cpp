@@ -1,15 +1,25 @@
 #include "inet/testing/ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
+#include <brotli/encode.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace inet {
@@ -67,6 +77,14 @@ const char* ReasonPhrase(int status) {
       return "Moved Permanently";
     case 302:
       return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 403:
+      return "Forbidden";
     case 404:
       return "Not Found";
     case 405:
@@ -82,27 +100,103 @@ const char* ReasonPhrase(int status) {
   }
 }
 
-bool SendAll(int socket, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    size -= static_cast<size_t>(sent);
+struct SslFree {
+  void operator()(SSL* ssl) const noexcept { SSL_free(ssl); }
+};
+
+// The client's end of a connection: its socket, over TLS where the server
+// speaks HTTPS.
+class Peer {
+ public:
+  explicit Peer(int socket) : m_socket(socket) {}
+  int Socket() const { return m_socket; }
+  // Makes the TLS handshake; false when the client refuses it.
+  bool Secure(SSL_CTX* context) {
+    m_ssl.reset(SSL_new(context));
+    if (!m_ssl || SSL_set_fd(m_ssl.get(), m_socket) != 1) return false;
+    const bool agreed = SSL_accept(m_ssl.get()) == 1;
+    ERR_clear_error();
+    return agreed;
   }
-  return true;
-}
+  ssize_t Receive(char* buffer, size_t size) {
+    if (!m_ssl) return ::recv(m_socket, buffer, size, 0);
+    const int got = SSL_read(m_ssl.get(), buffer, static_cast<int>(size));
+    ERR_clear_error();
+    return got;
+  }
+  bool SendAll(const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t sent =
+          m_ssl ? SSL_write(m_ssl.get(), data, static_cast<int>(size)) : ::send(m_socket, data, size, MSG_NOSIGNAL);
+      if (sent <= 0) {
+        ERR_clear_error();
+        return false;
+      }
+      data += sent;
+      size -= static_cast<size_t>(sent);
+    }
+    return true;
+  }
+  // Ends TLS politely before the socket closes.
+  void End() {
+    if (m_ssl) SSL_shutdown(m_ssl.get());
+    ERR_clear_error();
+  }
+
+ private:
+  int m_socket;
+  std::unique_ptr<SSL, SslFree> m_ssl;
+};
 
 // Reads the request head (up to the empty line); false when the client
 // closes first or sends more than a reasonable head.
-bool ReadHead(int socket, std::string& head) {
+bool ReadHead(Peer& peer, std::string& head) {
   char buffer[4096];
   while (head.find("\r\n\r\n") == std::string::npos) {
     if (head.size() > 65536) return false;
-    const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+    const ssize_t got = peer.Receive(buffer, sizeof buffer);
     if (got <= 0) return false;
     head.append(buffer, static_cast<size_t>(got));
   }
   return true;
+}
+
+// `count` bytes, given piece by piece by `next` (which fills a piece and
+// tells its size), through zlib's deflate with `windowBits` (31: gzip, 15:
+// zlib); the input is never held whole.
+std::string Compress(size_t count, int windowBits, const std::function<size_t(char*, size_t)>& next) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("test server: no compression");
+  }
+  std::string out;
+  char in[65536];
+  char piece[65536];
+  int result = Z_OK;
+  for (size_t done = 0; result != Z_STREAM_END;) {
+    stream.avail_in = static_cast<uInt>(next(in, std::min(sizeof in, count - done)));
+    stream.next_in = reinterpret_cast<Bytef*>(in);
+    done += stream.avail_in;
+    const int flush = done == count ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(piece);
+      stream.avail_out = sizeof piece;
+      result = deflate(&stream, flush);
+      out.append(piece, sizeof piece - stream.avail_out);
+    } while (stream.avail_out == 0 && result == Z_OK);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) break;
+  }
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("test server: compression failed");
+  return out;
+}
+
+std::string Compress(std::string_view bytes, int windowBits) {
+  return Compress(bytes.size(), windowBits, [&bytes](char* piece, size_t size) {
+    bytes.copy(piece, size);
+    bytes.remove_prefix(size);
+    return size;
+  });
 }
 
 RecordedRequest Parse(const std::string& head) {
@@ -142,8 +236,10 @@ Script Response(int status, const std::string& body, const std::vector<std::stri
   return {steps::Bytes(ResponseHead(status, body.size(), extraHeaders) + body)};
 }
 
-Script ChunkedResponse(const std::string& body, size_t pieceSize) {
-  Script script{steps::Bytes(ResponseHead(200, std::nullopt, {"Transfer-Encoding: chunked"}))};
+Script ChunkedResponse(const std::string& body, size_t pieceSize, const std::vector<std::string>& extraHeaders) {
+  std::vector<std::string> headers = extraHeaders;
+  headers.emplace_back("Transfer-Encoding: chunked");
+  Script script{steps::Bytes(ResponseHead(200, std::nullopt, headers))};
   for (size_t at = 0; at < body.size(); at += pieceSize) {
     const std::string piece = body.substr(at, pieceSize);
     char size[32];
@@ -155,6 +251,32 @@ Script ChunkedResponse(const std::string& body, size_t pieceSize) {
 }
 
 Script MethodNotAllowed() { return Response(405, "", {"Allow: GET"}); }
+
+Script Redirect(int status, const std::string& location) {
+  return {steps::Bytes(ResponseHead(status, 0, {"Location: " + location}))};
+}
+
+std::string Gzip(std::string_view bytes) { return Compress(bytes, 31); }
+
+std::string Deflate(std::string_view bytes) { return Compress(bytes, 15); }
+
+std::string Brotli(std::string_view bytes) {
+  std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
+  size_t size = out.size();
+  if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                             reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+                             reinterpret_cast<uint8_t*>(out.data()))) {
+    throw std::runtime_error("test server: brotli compression failed");
+  }
+  return out.substr(0, size);
+}
+
+std::string GzipOfZeros(size_t count) {
+  return Compress(count, 31, [](char* piece, size_t size) {
+    std::memset(piece, 0, size);
+    return size;
+  });
+}
 
 Script ProxyLoginRequired() {
   return Response(407, "<html><body>Proxy login required</body></html>",
@@ -172,7 +294,35 @@ std::string RecordedRequest::Header(const std::string& name) const {
   return {};
 }
 
-ScriptedHttpServer::ScriptedHttpServer() {
+struct ContextFree {
+  void operator()(SSL_CTX* context) const noexcept { SSL_CTX_free(context); }
+};
+struct ScriptedHttpServer::Tls {
+  std::unique_ptr<SSL_CTX, ContextFree> context;
+};
+
+ScriptedHttpServer::ScriptedHttpServer(const TlsIdentity& identity) : m_tls(std::make_unique<Tls>()) {
+  m_tls->context.reset(SSL_CTX_new(TLS_server_method()));
+  SSL_CTX* context = m_tls->context.get();
+  const auto read = [](const std::string& pem, auto reader) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+    return bio ? reader(bio.get()) : nullptr;
+  };
+  X509* certificate =
+      read(identity.certificatePem, [](BIO* bio) { return PEM_read_bio_X509(bio, nullptr, nullptr, nullptr); });
+  EVP_PKEY* key =
+      read(identity.keyPem, [](BIO* bio) { return PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr); });
+  const bool ok = context && certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                  SSL_CTX_use_PrivateKey(context, key) == 1;
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  if (!ok) throw std::runtime_error("test server: the certificate cannot be used");
+  Listen();
+}
+
+ScriptedHttpServer::ScriptedHttpServer() { Listen(); }
+
+void ScriptedHttpServer::Listen() {
   m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (m_listen < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) throw std::runtime_error("test server: no socket");
   sockaddr_in address{};
@@ -253,8 +403,15 @@ void ScriptedHttpServer::AcceptLoop() {
 }
 
 void ScriptedHttpServer::ServeConnection(int socket) {
+  // TLS writes through write(2): a client that has gone must fail the
+  // write, not end the test's process.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  Peer peer(socket);
   std::string head;
-  if (ReadHead(socket, head)) {
+  if ((!m_tls || peer.Secure(m_tls->context.get())) && ReadHead(peer, head)) {
     RecordedRequest request = Parse(head);
     Script script;
     {
@@ -263,18 +420,21 @@ void ScriptedHttpServer::ServeConnection(int socket) {
       script = it != m_scripts.end() ? it->second : Response(404, "");
       m_requests.push_back(std::move(request));
     }
+    // A script that ends early (a Close, a client gone) cuts the
+    // connection; only one that ran to its end closes TLS politely.
+    bool whole = true;
     for (const ScriptStep& step : script) {
       bool ok = true;
       switch (step.kind) {
         case ScriptStep::Kind::Bytes:
-          ok = SendAll(socket, step.bytes.data(), step.bytes.size());
+          ok = peer.SendAll(step.bytes.data(), step.bytes.size());
           break;
         case ScriptStep::Kind::Pattern: {
           // The pattern repeats every 65536 bytes: pieces are cut from two periods.
           static const std::string cycle = PatternBytes(2 * 65536);
           for (size_t at = 0; ok && at < step.count; at += 65536) {
             const size_t size = std::min<size_t>(65536, step.count - at);
-            ok = SendAll(socket, cycle.data() + (step.offset + at) % 65536, size);
+            ok = peer.SendAll(cycle.data() + (step.offset + at) % 65536, size);
           }
           break;
         }
@@ -296,8 +456,12 @@ void ScriptedHttpServer::ServeConnection(int socket) {
           ok = false;
           break;
       }
-      if (!ok) break;
+      if (!ok) {
+        whole = false;
+        break;
+      }
     }
+    if (whole) peer.End();
   }
   ::shutdown(socket, SHUT_RDWR);
   ::close(socket);

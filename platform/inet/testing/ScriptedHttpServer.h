@@ -9,7 +9,9 @@
 // thread of its own and closed when its script ends; a request without a
 // script gets "404 Not Found"; a pause or hold ends the script early when
 // the client has closed the connection. Stop() closes the listening socket, so the
-// server is "down" from then on.
+// server is "down" from then on. Given a certificate (TestAuthority), the
+// server speaks HTTPS: every connection begins with the TLS handshake, and a
+// client that refuses the certificate ends it there.
 #pragma once
 
 #include <atomic>
@@ -20,18 +22,21 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "inet/testing/TestAuthority.h"
 
 namespace inet {
 
 struct ScriptStep {
   enum class Kind { Bytes, Pattern, Pause, Hold, Close };
   Kind kind = Kind::Bytes;
-  std::string bytes;     // Bytes
-  size_t offset = 0;     // Pattern: first index of PatternBytes
-  size_t count = 0;      // Pattern: number of bytes
-  int milliseconds = 0;  // Pause; Hold: the longest
+  std::string bytes;                                  // Bytes
+  size_t offset = 0;                                  // Pattern: first index of PatternBytes
+  size_t count = 0;                                   // Pattern: number of bytes
+  int milliseconds = 0;                               // Pause; Hold: the longest
   std::shared_ptr<const std::atomic<bool>> released;  // Hold
 };
 using Script = std::vector<ScriptStep>;
@@ -59,10 +64,19 @@ std::string ResponseHead(int status, std::optional<size_t> contentLength,
 Script Response(int status, const std::string& body, const std::vector<std::string>& extraHeaders = {});
 // A 200 response whose body is sent with chunked transfer coding in pieces
 // of `pieceSize` bytes.
-Script ChunkedResponse(const std::string& body, size_t pieceSize);
+Script ChunkedResponse(const std::string& body, size_t pieceSize, const std::vector<std::string>& extraHeaders = {});
 
 // What a server that does not know HEAD answers it: 405 with its "Allow".
 Script MethodNotAllowed();
+// A redirect (301, 302, 303, 307, 308) to `location`.
+Script Redirect(int status, const std::string& location);
+// `bytes` compressed as HTTP's "gzip", "deflate" and "br" codings send them.
+std::string Gzip(std::string_view bytes);
+std::string Deflate(std::string_view bytes);
+std::string Brotli(std::string_view bytes);
+// `count` zero bytes as "gzip", made without holding them: a body that
+// grows far beyond its coded size as it is decoded.
+std::string GzipOfZeros(size_t count);
 // What a proxy that asks for a login answers: 407 with its challenge.
 Script ProxyLoginRequired();
 
@@ -77,6 +91,8 @@ struct RecordedRequest {
 class ScriptedHttpServer {
  public:
   ScriptedHttpServer();
+  // An HTTPS server with the certificate `identity`.
+  explicit ScriptedHttpServer(const TlsIdentity& identity);
   ~ScriptedHttpServer();
   ScriptedHttpServer(const ScriptedHttpServer&) = delete;
   ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
@@ -96,9 +112,12 @@ class ScriptedHttpServer {
   size_t CountRequests(const std::string& method, const std::string& path) const;
 
  private:
+  void Listen();
   void AcceptLoop();
   void ServeConnection(int socket);
 
+  struct Tls;
+  std::unique_ptr<Tls> m_tls;  // null for plain HTTP
   int m_listen = -1;
   int m_wake[2] = {-1, -1};
   uint16_t m_port = 0;

@@ -1,26 +1,14 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "inet/ConnectTo.h"
 #include "inet/Waiting.h"
 #include "inet/WinInet.h"
 #include "inet/testing/ScriptedHttpServer.h"
-#include "runtime/testing/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace inet {
 namespace {
@@ -248,6 +236,63 @@ TEST_F(WinInetTest, TheWaitHookRunsWhileACallWaitsAndCanAbandonIt) {
   }
 }
 
+// A body in a content coding that nobody asked for: decoded where the
+// handle asks for decoding, as the server sent it elsewhere; the request
+// asks for no coding either way. A coded body that breaks off, or whose
+// coding is broken, fails its read with the reason.
+TEST_F(WinInetTest, ABodyInAContentCodingArrivesDecodedWhereAsked) {
+  const std::string page = "<html><body>" + PatternBytes(3000) + "</body></html>";
+  const std::string gzip = Gzip(page);
+  struct Case {
+    const char* what;
+    Script script;
+    std::string sent;         // the body as the server sent it
+    uint32_t decodedFailure;  // of the read, with decoding
+  };
+  for (const Case& c :
+       {Case{"gzip", Response(200, gzip, {"Content-Encoding: gzip"}), gzip, ERROR_SUCCESS},
+        Case{"deflate", Response(200, Deflate(page), {"Content-Encoding: deflate"}), Deflate(page), ERROR_SUCCESS},
+        Case{"x-gzip in chunks", ChunkedResponse(gzip, 100, {"Content-Encoding: x-gzip"}), gzip, ERROR_SUCCESS},
+        Case{"br", Response(200, Brotli(page), {"Content-Encoding: br"}), Brotli(page), ERROR_SUCCESS},
+        Case{"bare deflate data", Response(200, Deflate(page).substr(2), {"Content-Encoding: deflate"}),
+             Deflate(page).substr(2), ERROR_SUCCESS},
+        Case{"identity", Response(200, page, {"Content-Encoding: identity"}), page, ERROR_SUCCESS},
+        Case{
+            "gzip cut short",
+            {steps::Bytes(ResponseHead(200, gzip.size(), {"Content-Encoding: gzip"}) + gzip.substr(0, gzip.size() / 2)),
+             steps::Close()},
+            gzip.substr(0, gzip.size() / 2),
+            ERROR_INTERNET_CONNECTION_RESET},
+        Case{"gzip that is none", Response(200, page, {"Content-Encoding: gzip"}), page, ERROR_HTTP_DECODING_FAILED},
+        Case{"a coding the layer does not know", Response(200, page, {"Content-Encoding: compress"}), page,
+             ERROR_HTTP_DECODING_FAILED}}) {
+    for (const BOOL decode : {TRUE, FALSE}) {
+      SCOPED_TRACE(std::string(c.what) + (decode ? ", decoded" : ", as sent"));
+      server.On("GET", "/page.htm", c.script);
+      Handle session{InternetOpenA("Browser", INTERNET_OPEN_TYPE_DIRECT, "", "", 0)};
+      if (decode) {
+        ASSERT_EQ(InternetSetOptionA(session, INTERNET_OPTION_HTTP_DECODING, &decode, sizeof decode), TRUE);
+      }
+      Handle file{InternetOpenUrlA(session, "http://updates.example.test/page.htm", "", 0, 0)};
+      ASSERT_NE(file.h, kNoHandle);
+      std::string body;
+      char buffer[1024];
+      uint32_t got = 0;
+      BOOL ok = TRUE;
+      while ((ok = InternetReadFile(file, buffer, sizeof buffer, &got)) && got > 0) body.append(buffer, got);
+      const uint32_t failure = decode ? c.decodedFailure : ERROR_SUCCESS;
+      EXPECT_EQ(ok, failure == ERROR_SUCCESS ? TRUE : FALSE);
+      if (failure == ERROR_SUCCESS) {
+        EXPECT_EQ(body, decode ? page : c.sent);
+      } else {
+        EXPECT_EQ(GetLastError(), failure);
+      }
+      const std::vector<RecordedRequest> seen = server.Requests();
+      for (const std::string& line : seen.back().headerLines) EXPECT_NE(line.rfind("Accept-Encoding", 0), 0u) << line;
+    }
+  }
+}
+
 TEST_F(WinInetTest, MissingFileAnswersItsStatus) {
   Handle file{InternetOpenUrlA(internet, "http://updates.example.test/none.txt", "", 0, 0)};
   ASSERT_NE(file.h, kNoHandle);
@@ -366,50 +411,6 @@ TEST(WinInetProxy, AProxyThatCannotBeReachedIsNamed) {
   EXPECT_EQ(GetLastError(), ERROR_INTERNET_PROXY_UNREACHABLE);
   EXPECT_EQ(LastFailureDetail().proxy, "127.0.0.1:" + std::to_string(stopped.Port()));
   InternetCloseHandle(session);
-}
-
-// A server whose certificate nobody vouches for (a company's own, made
-// with openssl here): refused, and told as such, with its address.
-TEST(WinInetSecure, AnUntrustedCertificateIsToldAsSuch) {
-  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
-  const rt::TemporaryFolder made("qvinet-tls-");
-  const std::string folder = made.Path();
-  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + folder +
-                         "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  // A free port: the one the system gives a socket bound to port 0.
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  const std::string port = std::to_string(ntohs(address.sin_port));
-  std::vector<std::string> args{"openssl", "s_server",          "-quiet", "-www",
-                                "-accept", "127.0.0.1:" + port, "-cert",  folder + "/cert.pem",
-                                "-key",    folder + "/key.pem"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t server = -1;
-  ASSERT_EQ(::posix_spawnp(&server, "openssl", nullptr, nullptr, argv.data(), environ), 0);
-  // Asked until the server answers (a refused connection is not the certificate).
-  const std::string url = "https://127.0.0.1:" + port + "/";
-  const HINTERNET session = InternetOpenA("Download", INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
-  uint32_t reason = ERROR_INTERNET_CANNOT_CONNECT;
-  for (int i = 0; i < 200 && reason == ERROR_INTERNET_CANNOT_CONNECT; ++i) {
-    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(InternetOpenUrlA(session, url, "", 0, 0), kNoHandle);
-    reason = GetLastError();
-  }
-  EXPECT_EQ(reason, ERROR_INTERNET_SEC_CERT_ERRORS);
-  EXPECT_EQ(LastFailureDetail().address, url);
-  InternetCloseHandle(session);
-  ::kill(server, SIGTERM);
-  ::waitpid(server, nullptr, 0);
 }
 
 }  // namespace

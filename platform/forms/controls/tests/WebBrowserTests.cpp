@@ -121,6 +121,26 @@ TEST_F(WebBrowserTest, WebPagesAndTheErrorDocument) {
   EXPECT_NE(View().text.find("Server not found"), std::string::npos);
 }
 
+// Pages that a server compresses without being asked (Apache's
+// force-gzip, nginx's gzip_static always) show as the browser shows them.
+TEST_F(WebBrowserTest, APageCompressedWithoutBeingAskedShowsDecoded) {
+  const std::string page =
+      "<HTML><BODY><P>Neue Version: Gr\xC3\xBC\xC3\x9F"
+      "e</P></BODY></HTML>";
+  server.On(
+      "GET", "/gzip.htm",
+      inet::Response(200, inet::Gzip(page), {"Content-Type: text/html; charset=utf-8", "Content-Encoding: gzip"}));
+  server.On("GET", "/deflate.htm",
+            inet::ChunkedResponse(inet::Deflate(page), 50, {"Content-Type: text/html", "Content-Encoding: deflate"}));
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  for (const char* path : {"/gzip.htm", "/deflate.htm"}) {
+    SCOPED_TRACE(path);
+    Load(base + path);
+    EXPECT_NE(View().text.find("<P>Neue Version: Grüße</P>"), std::string::npos) << View().text;
+    EXPECT_EQ(server.Requests().back().Header("Accept-Encoding"), "");
+  }
+}
+
 TEST_F(WebBrowserTest, APageIsReadInTheCharacterSetItDeclares) {
   server.On("GET", "/latin1.htm",
             inet::Response(200,
