@@ -667,7 +667,7 @@ TEST_F(UpdateAssistantTest, TheCheckIsIgnoredWhileADownloadRuns) {
 }
 
 TEST_F(UpdateAssistantTest, ALogThatCannotStartEndsTheSilentRunBeforeAnyCheck) {
-  std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
+  BlockLogs();
   Start("UpdSilent");
   EXPECT_FALSE(loaded);
   // A silent run shows no box (nobody would answer it): the error output says it.
