@@ -53,7 +53,8 @@ inline UpdateWindow* Window = nullptr;
 enum class RunEnd : int {
   Worked = 0,
   // The program cannot run: its files are missing, a window mode has no
-  // display, the command line is none of the four switches.
+  // display, the command line is none of the four switches, the settings
+  // folder is not the user's own.
   CannotRun = 1,
   // No update folder: "AktUpdDir" is not set, or the settings cannot be read.
   NoUpdateFolder = 2,

@@ -1,5 +1,6 @@
-// Running a piece of a test as another user, as a second administrator or
-// a user who plants links in a shared folder would: a child process that
+// Running a piece of a test as one of several users of one group, as two
+// administrators and a user who plants links in their shared folder would
+// (rt::OtherUser plays the one account "nobody"): a child process that
 // takes a user number, a group number and supplementary groups which need
 // no account (numbers that no account of this machine has), so that tests
 // running side by side, on this machine or in CI, never add or remove

@@ -3,7 +3,6 @@
 // failure told as one; group and mode from a folder that its group shares.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/testing/TemporaryFolder.h"
 #include "shell/FolderSharing.h"
 #include "shell/PlainFile.h"
 #include "shell/StagedFile.h"
@@ -28,18 +28,11 @@ namespace fs = std::filesystem;
 class SharedFolderTest : public ::testing::Test {
  protected:
   SharedFolderTest() {
-    std::string pattern = (fs::temp_directory_path() / "qv-shared-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    m_root = pattern;
     // Other users of a test reach the folders below.
-    fs::permissions(m_root, fs::perms(0755));
-  }
-  ~SharedFolderTest() override {
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
+    fs::permissions(m_folder.Folder(), fs::perms(0755));
   }
 
-  std::string Path(const std::string& below) const { return m_root + "/" + below; }
+  std::string Path(const std::string& below) const { return m_folder.Path(below); }
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
@@ -57,7 +50,7 @@ class SharedFolderTest : public ::testing::Test {
     return info;
   }
 
-  std::string m_root;
+  rt::TemporaryFolder m_folder{"qv-shared-"};
 };
 
 TEST_F(SharedFolderTest, AFileIsNeverWrittenThroughWhatLiesAtItsNameOrAGuessableOne) {
