@@ -68,3 +68,21 @@ function(qv_install_program target)
   add_dependencies(${target} qv_runtime_data)
   install(TARGETS ${target} RUNTIME DESTINATION ${QV_INSTALL_BINDIR})
 endfunction()
+
+# qv_install_desktop_entry(ENTRY template ICON svg): a program's entry in
+# the desktop's menu (a freedesktop.org desktop entry) and its icon, into
+# share/applications and share/icons/hicolor/scalable/apps. The entry names
+# the installed program by its path, so it is written when installing,
+# for the prefix installed to (cmake/InstallDesktopEntry.cmake).
+function(qv_install_desktop_entry)
+  cmake_parse_arguments(A "" "ENTRY;ICON" "" ${ARGN})
+  get_filename_component(entry ${A_ENTRY} NAME)
+  string(REGEX REPLACE "\\.in$" "" entry "${entry}")
+  get_filename_component(icon ${A_ICON} NAME)
+  install(FILES ${A_ICON} DESTINATION share/icons/hicolor/scalable/apps)
+  install(CODE "set(qv_entry_template \"${A_ENTRY}\")
+set(qv_entry_name \"${entry}\")
+set(qv_icon_name \"${icon}\")
+set(qv_bindir \"${QV_INSTALL_BINDIR}\")")
+  install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
+endfunction()

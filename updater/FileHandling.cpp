@@ -7,10 +7,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "Global.h"
 #include "runtime/Error.h"
 #include "runtime/SystemReason.h"
+#include "shell/FolderSharing.h"
+#include "shell/StagedFile.h"
 
 namespace verscout {
 
@@ -56,7 +61,17 @@ thread_local FileErrorWords t_lastFileError;
   }
   // The reason in the assistant's language: it stands in the status list;
   // the log takes it in English.
-  t_lastFileError = {path + ": " + rt::SystemReason(code, IsEnglish), path + ": " + rt::SystemReason(code, true)};
+  const auto reasonIn = [code](bool english) {
+    if (code == shell::ERROR_FILE_REPLACED) {
+      return english ? std::string("another file took its place while it was written")
+                     : std::string("eine andere Datei hat ihren Platz eingenommen, während sie geschrieben wurde");
+    }
+    if (code == shell::ERROR_NOT_A_PLAIN_FILE) {
+      return english ? std::string("it is not a plain file") : std::string("sie ist keine einfache Datei");
+    }
+    return rt::SystemReason(code, english);
+  };
+  t_lastFileError = {path + ": " + reasonIn(IsEnglish), path + ": " + reasonIn(true)};
   rt::Raise(number, {}, t_lastFileError.shown);
 }
 
@@ -97,51 +112,6 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return 0;
-}
-
-// Copies the whole of `in` into `out`, in the kernel where it can; 0 or the
-// system's error code.
-int CopyAll(int in, int out) {
-  char buffer[1 << 16];
-  bool inKernel = true;
-  while (true) {
-    ssize_t copied = 0;
-    if (inKernel) {
-      copied = ::copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
-      if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        inKernel = false;
-        continue;
-      }
-    } else {
-      copied = ::read(in, buffer, sizeof buffer);
-      if (copied > 0) {
-        if (const int error = WriteAll(out, std::string_view(buffer, static_cast<size_t>(copied)))) return error;
-      }
-    }
-    if (copied == 0) return 0;
-    if (copied < 0 && errno != EINTR) return errno;
-  }
-}
-
-// Copies `source` into the new file `staged`; on a failure `staged` is
-// removed and the error raised, naming `dest`, the file the copy is for.
-void CopyFile(const std::string& source, const std::string& staged, const std::string& dest) {
-  // On one file system the copy is a second name of the same file: no
-  // second room on the disk, and no time for a large update. (The source
-  // is never written again: a new download replaces it by a new file.)
-  ::unlink(staged.c_str());
-  if (::link(source.c_str(), staged.c_str()) == 0) return;
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.Get() < 0) RaiseFileError(errno, source);
-  FileDescriptor out(OpenForWriting(staged));
-  if (out.Get() < 0) RaiseFileError(errno, dest);
-  int error = CopyAll(in.Get(), out.Get());
-  const int closing = out.Close();
-  if (!error) error = closing;
-  if (error) {
-    ::unlink(staged.c_str());
-    RaiseFileError(error, dest);
-  }
 }
 
 }  // namespace
@@ -197,111 +167,203 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   file.Close();
 }
 
-int SystemRename(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+int SystemRename(const std::string& from, const std::string& to) { return shell::SystemRename(from, to); }
 
 namespace {
 
-constexpr const char* kPart = ".part";
-constexpr const char* kNew = ".new";
-constexpr const char* kPrev = ".prev";
+constexpr const char* kPart = "part";
+constexpr const char* kNew = "new";
+constexpr const char* kPrev = "prev";
+
+// The name of a file of a copy: dest & "." & stage & "-" & token (a copy
+// of an older version named its files without a token: dest & "." & stage).
+std::string CopyName(const std::string& dest, const char* stage, const std::string& token) {
+  return dest + "." + stage + (token.empty() ? "" : "-" + token);
+}
 
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-void RemoveCopyFiles(const std::string& dest) {
-  for (const char* ending : {kPart, kNew, kPrev}) ::unlink((dest + ending).c_str());
+// A file this user made: a plain file of its own. Files of a copy left by
+// another user's run, or put under such a name by another, are not touched.
+bool OwnFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
 
-// Keeps the destination as dest & ".prev": a second name of the same file
-// where the file system has them, else a copy.
-void KeepPrevious(const std::string& dest) {
-  const std::string prev = dest + kPrev;
-  ::unlink(prev.c_str());
-  if (::link(dest.c_str(), prev.c_str()) == 0) return;
-  CopyFile(dest, prev, dest);
+// Stages the copy of `source` for `dest` in the destination's folder: a
+// second name of the source where the file system allows, else a copy.
+std::unique_ptr<shell::StagedFile> Stage(const std::string& source, const std::string& dest, const std::string& token) {
+  auto staged = std::make_unique<shell::StagedFile>(dest, kPart, token, source);
+  if (staged->Error() == 0 && !staged->Linked()) {
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0) RaiseFileError(errno, source);
+    staged->CopyFrom(in.Get());
+  }
+  if (const int error = staged->Finish()) RaiseFileError(error, dest);
+  return staged;
+}
+
+// Keeps the destination as its ".prev" file of the copy `token`: a second
+// name of the same file (link(2) never follows a link nor replaces a
+// name) where the file system allows, else a copy of it, read without
+// following a link. False when there is no destination to keep.
+bool KeepPrevious(const std::string& dest, const std::string& token) {
+  if (!Exists(dest)) return false;
+  const std::string prev = CopyName(dest, kPrev, token);
+  if (::link(dest.c_str(), prev.c_str()) == 0) return true;
+  FileDescriptor in(::open(dest.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (in.Get() < 0) RaiseFileError(errno, dest);
+  shell::StagedFile copy(dest, kPrev, token);
+  copy.CopyFrom(in.Get());
+  if (const int error = copy.Finish()) RaiseFileError(error, dest);
+  copy.Keep();
+  return true;
 }
 
 }  // namespace
 
 void CopyFilesTogether(const std::vector<FileCopy>& copies, bool& partly, const RenameFile& rename) {
   partly = false;
+  // One token names the files of this copy: nobody can guess them, and the
+  // next run finds them together.
+  const std::string token = shell::UnguessableToken();
+  std::vector<std::unique_ptr<shell::StagedFile>> staged;
   std::vector<bool> hadPrevious(copies.size(), false);
+  const auto removePrevious = [&] {
+    for (size_t i = 0; i < copies.size(); ++i) {
+      if (hadPrevious[i]) ::unlink(CopyName(copies[i].dest, kPrev, token).c_str());
+    }
+  };
   try {
-    for (const FileCopy& copy : copies) CopyFile(copy.source, copy.dest + kPart, copy.dest);
+    for (const FileCopy& copy : copies) staged.push_back(Stage(copy.source, copy.dest, token));
     // What would make a rename fail is found before anything is renamed.
     for (const FileCopy& copy : copies) {
       struct stat info {};
       if (::stat(copy.dest.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RaiseFileError(EISDIR, copy.dest);
     }
-    for (const FileCopy& copy : copies) {
-      if (const int error = rename(copy.dest + kPart, copy.dest + kNew)) RaiseFileError(error, copy.dest);
-    }
     for (size_t i = 0; i < copies.size(); ++i) {
-      hadPrevious[i] = Exists(copies[i].dest);
-      if (hadPrevious[i]) KeepPrevious(copies[i].dest);
+      if (const int error = staged[i]->RenameTo(CopyName(copies[i].dest, kNew, token), rename)) {
+        RaiseFileError(error, copies[i].dest);
+      }
     }
+    for (size_t i = 0; i < copies.size(); ++i) hadPrevious[i] = KeepPrevious(copies[i].dest, token);
   } catch (...) {
-    for (const FileCopy& copy : copies) RemoveCopyFiles(copy.dest);
+    // The staged files go with their objects.
+    removePrevious();
     throw;
   }
   for (size_t i = 0; i < copies.size(); ++i) {
-    const int error = rename(copies[i].dest + kNew, copies[i].dest);
+    const int error = staged[i]->Commit(rename);
     if (error == 0) continue;
-    // The destinations renamed so far get their old files back.
+    // The destinations renamed so far get their old files back (the one
+    // that failed too, when what was renamed there was not this copy's).
+    const size_t renamed = staged[i]->Path() == copies[i].dest ? i + 1 : i;
     bool putBack = true;
-    for (size_t j = 0; j < i; ++j) {
+    for (size_t j = 0; j < renamed; ++j) {
       const std::string& dest = copies[j].dest;
-      putBack = (hadPrevious[j] ? rename(dest + kPrev, dest) == 0 : ::unlink(dest.c_str()) == 0) && putBack;
+      if (hadPrevious[j]) {
+        putBack = rename(CopyName(dest, kPrev, token), dest) == 0 && putBack;
+        hadPrevious[j] = !putBack;
+      } else if (staged[j]->Holds(dest)) {
+        putBack = ::unlink(dest.c_str()) == 0 && putBack;
+      }
     }
     if (putBack) {
-      for (const FileCopy& copy : copies) RemoveCopyFiles(copy.dest);
+      removePrevious();
     } else {
       // The rest stays for the next run to finish.
+      for (const auto& file : staged) file->Keep();
       partly = true;
     }
     RaiseFileError(error, copies[i].dest);
   }
-  for (const FileCopy& copy : copies) ::unlink((copy.dest + kPrev).c_str());
+  removePrevious();
 }
+
+namespace {
+
+// The files of interrupted copies beside `dests` that this user's runs
+// left, by token: for each destination (in the order of `dests`) its
+// files of each stage.
+struct LeftCopy {
+  std::vector<std::map<std::string, std::string>> files;  // per destination: stage -> path
+};
+
+std::map<std::string, LeftCopy> FindLeftCopies(const std::vector<std::string>& dests) {
+  std::map<std::string, LeftCopy> left;
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(dests.front()).parent_path();
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    for (size_t k = 0; k < dests.size(); ++k) {
+      const std::string base = std::filesystem::path(dests[k]).filename().string() + ".";
+      if (!name.starts_with(base)) continue;
+      const std::string rest = name.substr(base.size());
+      for (const char* stage : {kPart, kNew, kPrev}) {
+        const std::string prefix = stage;
+        if (!rest.starts_with(prefix)) continue;
+        std::string token;
+        if (rest.size() > prefix.size()) {
+          if (rest[prefix.size()] != '-') continue;
+          token = rest.substr(prefix.size() + 1);
+          if (token.empty() ||
+              token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
+                  std::string::npos) {
+            continue;
+          }
+        }
+        const std::string path = CopyName(dests[k], stage, token);
+        if (!OwnFile(path)) continue;
+        LeftCopy& copy = left[token];
+        copy.files.resize(dests.size());
+        copy.files[k][stage] = path;
+      }
+    }
+  }
+  return left;
+}
+
+}  // namespace
 
 std::string CompleteInterruptedCopy(const std::vector<std::string>& dests, const RenameFile& rename) {
   if (dests.empty()) return {};
-  bool left = false;
-  for (const std::string& dest : dests) left = left || Exists(dest + kPart) || Exists(dest + kNew);
   std::string done;
-  if (left && Exists(dests.front() + kPart)) {
-    // The copies are renamed on in order once all are whole: the first's
-    // ".part" still there means the copying may not have ended.
-    for (const std::string& dest : dests) {
-      ::unlink((dest + kPart).c_str());
-      ::unlink((dest + kNew).c_str());
-    }
-    done = "undone";
-  } else if (left) {
-    // Every rename is tried; the first that fails is raised once all were,
-    // and the old files stay kept until the next run completes the pair.
-    int failed = 0;
-    std::string failedDest;
-    for (const std::string& dest : dests) {
-      for (const char* ending : {kNew, kPart}) {
-        if (!Exists(dest + ending)) continue;
-        const int error = rename(dest + ending, dest);
-        if (error != 0 && failed == 0) {
-          failed = error;
-          failedDest = dest;
+  for (auto& [token, copy] : FindLeftCopies(dests)) {
+    bool left = false;
+    for (const auto& files : copy.files) left = left || files.count(kPart) || files.count(kNew);
+    if (left && copy.files.front().count(kPart)) {
+      // The copies are renamed on in order once all are whole: the first's
+      // ".part" still there means the copying may not have ended.
+      for (const auto& files : copy.files) {
+        for (const char* stage : {kPart, kNew}) {
+          if (files.count(stage)) ::unlink(files.at(stage).c_str());
         }
       }
+      done = "undone";
+    } else if (left) {
+      // Every rename is tried; the first that fails is raised once all were,
+      // and the old files stay kept until the next run completes the pair.
+      int failed = 0;
+      std::string failedDest;
+      for (size_t k = 0; k < dests.size(); ++k) {
+        for (const char* stage : {kNew, kPart}) {
+          if (!copy.files[k].count(stage)) continue;
+          const int error = rename(copy.files[k].at(stage), dests[k]);
+          if (error != 0 && failed == 0) {
+            failed = error;
+            failedDest = dests[k];
+          }
+        }
+      }
+      if (failed != 0) RaiseFileError(failed, failedDest);
+      done = "finished";
     }
-    if (failed != 0) RaiseFileError(failed, failedDest);
-    done = "finished";
-  }
-  for (const std::string& dest : dests) {
-    if (Exists(dest + kPrev)) {
-      ::unlink((dest + kPrev).c_str());
+    for (const auto& files : copy.files) {
+      if (!files.count(kPrev)) continue;
+      ::unlink(files.at(kPrev).c_str());
       if (done.empty()) done = "finished";
     }
   }

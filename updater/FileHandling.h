@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/StagedFile.h"
+
 namespace verscout {
 
 // Writes `bytes` as the whole file `path`, replacing it. Every write and
@@ -15,7 +17,8 @@ namespace verscout {
 // small that it would reach the disk only when the file is closed; a file
 // that could not be written whole is removed. Raises "Disk full" (61),
 // "Permission denied" (70), "Path not found" (76) or "Path/File access
-// error" (75), described as the path, ": " and the system's reason.
+// error" (75), described as the path, ": " and the system's reason (or,
+// for a file that another put in its place meanwhile, that).
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A file written from its start in chunks, as they come, through a buffer
@@ -57,19 +60,25 @@ struct FileCopy {
 std::string FileErrorInEnglish(const std::string& description);
 
 // Renames a file over another; 0 or the system's error code.
-using RenameFile = std::function<int(const std::string& from, const std::string& to)>;
+using RenameFile = shell::RenameFunction;
 int SystemRename(const std::string& from, const std::string& to);
 
 // Copies each source over its destination so that the destinations change
-// together, all or none:
-// 1. every copy is written beside its destination as dest & ".part" (or,
-//    where source and destination lie on one file system, made a second
-//    name of the source) and, once all are whole, renamed to dest & ".new";
-// 2. every destination that exists is kept as dest & ".prev" (a second
-//    name of the same file);
-// 3. the ".new" files are renamed over the destinations; when one fails,
-//    the destinations renamed before it get their ".prev" back (or go,
-//    when there was none);
+// together, all or none. The update folder may be written by others: the
+// files of the copy are named with a token nobody can guess
+// (dest & "." & stage & "-" & token), made exclusively and never opened
+// through a link, and each rename checks that the name still holds the
+// file it made (shell/StagedFile.h):
+// 1. every copy is staged beside its destination as its ".part" file (a
+//    second name of the source where source and destination lie on one
+//    file system, else a copy), with the group and mode the folder passes
+//    on, flushed to the disk, and, once all are whole, renamed to its
+//    ".new" file;
+// 2. every destination that exists is kept as its ".prev" file (a second
+//    name of the same file, else a copy);
+// 3. the ".new" files are renamed over the destinations, each checked to
+//    be in place; when one fails, the destinations renamed before it get
+//    their ".prev" back (or go, when there was none);
 // 4. the ".prev" files go.
 // On a failure the destinations are as they were and no file of the copy is
 // left; the error is raised as WriteWholeFile raises it, naming the file
@@ -78,17 +87,21 @@ int SystemRename(const std::string& from, const std::string& to);
 // set. `rename` renames a file (the system's rename, unless a test says).
 void CopyFilesTogether(const std::vector<FileCopy>& copies, bool& partly, const RenameFile& rename = SystemRename);
 
-// What an interrupted CopyFilesTogether left beside the destinations
-// `dests`, in the order they were copied (a process killed in the middle,
-// or a rename that failed and could not be undone): while the first's
-// ".part" file is left, the copying may not have ended and nothing was
-// renamed over a destination: the copy is undone (its files removed).
-// Otherwise every copy was whole: the copy is finished (what is left of it
-// renamed over the destinations with `rename`). The ".prev" files go once
-// the destinations are whole. What was done, in English for the log:
-// "finished", "undone", or "" when nothing was left. When a rename fails,
-// the error is raised as WriteWholeFile raises it, naming the destination,
-// and what is left (the ".prev" files too) stays for the next run.
+// What an interrupted CopyFilesTogether of this user left beside the
+// destinations `dests` (which lie in one folder), in the order they were
+// copied (a process killed in the middle, or a rename that failed and
+// could not be undone), copy by copy (by token; files named without a
+// token, as an older version named them, count as one copy). Only plain
+// files of this user count: what another user's run left, or another put
+// under such a name, is not touched. While the first's ".part" file is
+// left, the copying may not have ended and nothing was renamed over a
+// destination: the copy is undone (its files removed). Otherwise every
+// copy was whole: the copy is finished (what is left of it renamed over the
+// destinations with `rename`). The ".prev" files go once the destinations
+// are whole. What was done, in English for the log: "finished", "undone",
+// or "" when nothing was left. When a rename fails, the error is raised as
+// WriteWholeFile raises it, naming the destination, and what is left (the
+// ".prev" files too) stays for the next run.
 std::string CompleteInterruptedCopy(const std::vector<std::string>& dests, const RenameFile& rename = SystemRename);
 
 }  // namespace verscout

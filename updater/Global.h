@@ -46,6 +46,37 @@ inline win::OwnedHook MouseHook;
 // The loaded update window, nullptr when none is.
 inline UpdateWindow* Window = nullptr;
 
+// How a run ends: the exit status of the process. A run ends with 0 only
+// when it did its work (a silent run: its update check); every kind of
+// failure has a status of its own, so that a script or a scheduled job
+// can tell them apart.
+enum class RunEnd : int {
+  Worked = 0,
+  // The program cannot run: its files are missing, a window mode has no
+  // display, the command line is none of the four switches, the settings
+  // folder is not the user's own.
+  CannotRun = 1,
+  // No update folder: "AktUpdDir" is not set, or the settings cannot be read.
+  NoUpdateFolder = 2,
+  // The update folder or the temporary folder is missing or cannot be
+  // written.
+  FolderUnusable = 3,
+  // Another update assistant runs (of this user, or with this update folder).
+  AlreadyRunning = 4,
+  // No log can be written.
+  NoLog = 5,
+  // The server's version file did not arrive (no connection, no server,
+  // the proxy refused, the transfer broke off).
+  NoConnection = 6,
+  // What the server sent is no version file.
+  NoVersionFile = 7,
+};
+// How this run ends; the first failure told counts.
+inline RunEnd RunResult = RunEnd::Worked;
+inline void EndRunAs(RunEnd end) {
+  if (RunResult == RunEnd::Worked) RunResult = end;
+}
+
 // The folder of the running program, without a closing separator.
 std::string ProgramFolder();
 

@@ -22,12 +22,6 @@ namespace verscout {
 
 namespace fs = std::filesystem;
 
-std::string LogFileBase(const std::string& updateFolder) {
-  std::string parent = fs::path(updateFolder).parent_path().string();
-  if (!parent.empty() && parent.back() != '/') parent += '/';
-  return parent + "UpdLog";
-}
-
 bool UpdateAssistant::Load() {
   Window = &m_window;
   HookInstalled = true;
@@ -51,36 +45,7 @@ bool UpdateAssistant::Load() {
   m_download = std::make_shared<clsDownload>(weak_from_this());
   CurrentPage = "updwelcome";
 
-  m_logger = std::make_shared<clsLogger>();
-  bool logging = false;
-  rt::ResumeNext([&] {
-    m_logger->LogFile(LogFileBase(UpdateFolder));
-    m_logger->LogLevel(2);
-    m_logger->MaxFileIterations(2);
-    m_logger->MaxFileSize(900000);
-    logging = m_logger->BeginLogging();
-  });
-  if (!logging && m_logger->HeldByAnother()) {
-    // Another assistant writes this log (one of another user, or of
-    // another computer, with the same update folder).
-    m_logger.reset();
-    TellAlreadyRunning(0);
-    Close();
-    return false;
-  }
-  if (!logging) {
-    m_logger.reset();
-    PlainMsgBox(Text("Logging not possible.\r\n\r\nNo writing/reading permissions?",
-                     "Logging nicht möglich.\r\n\r\nKeine Schreib-/Leserechte?"),
-                forms::vbCritical | forms::vbSystemModal, Text("Abortion!", "Abbruch!"));
-    Close();
-    return false;
-  }
-  m_logger->CurrentProcedure("*Online-Update");
-  rt::ResumeNext([&] { m_logger->IUPrint(1, "START"); });
-  m_logger->CurrentProcedure("");
-  // What was told before the log began (a damaged settings file).
-  WriteLinesForLog();
+  if (!BeginLog()) return false;
 
   UpdateState = 0;
   // A copy into the update folder that a run before could not end (killed
@@ -129,6 +94,7 @@ void UpdateAssistant::QueryUnload() {
     m_logger->StopLogging();
     m_logger.reset();
   }
+  m_sharedLog.reset();
   if (HookInstalled) MouseHook.Reset();
   ExitAssistant();
   if (Window == &m_window) Window = nullptr;

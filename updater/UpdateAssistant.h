@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileHandling.h"
+#include "Global.h"
 #include "MessagePump.h"
 #include "UpdateWindow.h"
 #include "clsDownload.h"
@@ -25,6 +26,9 @@ namespace verscout {
 // The log's name without its number: "UpdLog" in the folder that holds
 // the update folder (given without a closing separator).
 std::string LogFileBase(const std::string& updateFolder);
+// The name of the log of this user's own beside it, for a run that cannot
+// write the shared one: "UpdLog-" & the user's number.
+std::string OwnLogFileBase(const std::string& updateFolder);
 
 class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from_this<UpdateAssistant> {
  public:
@@ -96,9 +100,15 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
   };
   FetchResult Fetch(const std::string& name);
   // A silent check that failed: the reason and the result go into the
-  // log, and the run ends (never told as "no update").
-  void EndFailedCheck(const std::string& reason);
+  // log, and the run ends as `end` (never told as "no update").
+  void EndFailedCheck(const std::string& reason, RunEnd end);
 
+  // Opens the log: the shared one beside the update folder or, where this
+  // user cannot write that (another administrator's log, or something
+  // else under its name), a log of this user's own beside it, which the
+  // log and the error output name. False when neither can be written (the
+  // user told, the window unloaded).
+  bool BeginLog();
   // Unloads the window once.
   void Close();
   // One call of the download object for `url`, made by `call`, with
@@ -126,6 +136,9 @@ class UpdateAssistant : public clsDownloadEvents, public std::enable_shared_from
 
   UpdateWindow& m_window;
   std::shared_ptr<clsLogger> m_logger;
+  // The shared log, held locked (not written) while this run writes a log
+  // of its own.
+  std::shared_ptr<clsLogger> m_sharedLog;
   std::shared_ptr<clsDownload> m_download;
   // The value the progress bar was given last.
   int32_t m_barValue = 0;

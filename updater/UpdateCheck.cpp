@@ -56,7 +56,12 @@ void UpdateAssistant::UpdateSuche() {
     const std::string reasonShown = m_lastFailureShown;
     const std::string proxyProblem = m_lastProxyProblem;
     if (IsSilent) {
-      EndFailedCheck("the server's version file did not arrive" + (reason.empty() ? "" : " (" + reason + ")"));
+      if (fetched == FetchResult::NotWritten) {
+        EndFailedCheck("the server's version file cannot be written into the temporary folder", RunEnd::FolderUnusable);
+      } else {
+        EndFailedCheck("the server's version file did not arrive" + (reason.empty() ? "" : " (" + reason + ")"),
+                       RunEnd::NoConnection);
+      }
       return;
     }
     // A version file that arrived cut short or too long says nothing about
@@ -101,7 +106,7 @@ void UpdateAssistant::UpdateSuche() {
     // A file that is no version file (a network's login page, another
     // encoding, nothing) says nothing about updates: the check failed.
     if (IsSilent) {
-      EndFailedCheck(m_versionProblem.english);
+      EndFailedCheck(m_versionProblem.english, RunEnd::NoVersionFile);
       return;
     }
     Log("UpdateCheck failed: " + m_versionProblem.english);
@@ -133,7 +138,8 @@ void UpdateAssistant::UpdateSuche() {
   }
 }
 
-void UpdateAssistant::EndFailedCheck(const std::string& reason) {
+void UpdateAssistant::EndFailedCheck(const std::string& reason, RunEnd end) {
+  EndRunAs(end);
   Log("UpdateCheck failed: " + reason);
   Log("Result: The update check failed!");
   Close();

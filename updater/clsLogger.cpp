@@ -15,6 +15,7 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "runtime/SystemReason.h"
+#include "shell/PlainFile.h"
 
 namespace verscout {
 
@@ -47,7 +48,7 @@ int32_t clsLogger::LatestNumberedFile() const {
   struct timespec latestTime {};
   for (int32_t n = 1; n <= m_maxFileIterations; ++n) {
     struct stat info {};
-    if (::stat((m_logFile + "." + Numbered(n)).c_str(), &info) != 0) continue;
+    if (::lstat((m_logFile + "." + Numbered(n)).c_str(), &info) != 0) continue;
     const struct timespec& t = info.st_mtim;
     if (latest == 0 || t.tv_sec > latestTime.tv_sec || (t.tv_sec == latestTime.tv_sec && t.tv_nsec > latestTime.tv_nsec)) {
       latest = n;
@@ -69,7 +70,9 @@ bool clsLogger::IUPrint(uint8_t Level, const std::string& msg, const std::vector
 bool clsLogger::WriteToLog(const std::string& line) {
   const std::string bytes = rt::ToAnsi(line);
   struct stat info {};
-  if (::stat(m_logFile.c_str(), &info) != 0) rt::Raise(errFileNotFound);
+  if (::lstat(m_logFile.c_str(), &info) != 0) rt::Raise(errFileNotFound);
+  // The length of the file written, not of what the name may hold now.
+  if (m_file >= 0) ::fstat(m_file, &info);
   const auto length = static_cast<int64_t>(info.st_size);
   if (m_maxFileSize > 0 && static_cast<int64_t>(bytes.size()) - 1 + length > m_maxFileSize) {
     StopLogging();
@@ -117,18 +120,20 @@ bool clsLogger::BeginLogging() {
   }
   StopLogging();
   m_heldByAnother = false;
-  struct stat info {};
-  const bool exists = ::stat(m_logFile.c_str(), &info) == 0;
-  const int file = ::open(m_logFile.c_str(), exists ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0644);
-  if (file < 0) return false;
+  m_openError = 0;
+  bool created = false;
+  const int file = shell::OpenPlainFile(m_logFile, shell::PlainOpen::Append, created, m_openError);
+  if (file < 0) {
+    if (m_openError == EACCES || m_openError == EPERM) HoldLockOnly();
+    return false;
+  }
   // One writer at a time: a second opening for writing fails.
   if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
     m_heldByAnother = errno == EWOULDBLOCK;
     ::close(file);
     return false;
   }
-  if (exists && info.st_size > 0 && ::lseek(file, 0, SEEK_END) < 0) {
+  if (!created && ::lseek(file, 0, SEEK_END) < 0) {
     ::close(file);
     return false;
   }
@@ -136,11 +141,28 @@ bool clsLogger::BeginLogging() {
   return true;
 }
 
+void clsLogger::HoldLockOnly() {
+  bool created = false;
+  int error = 0;
+  const int file = shell::OpenPlainFile(m_logFile, shell::PlainOpen::Read, created, error);
+  if (file < 0) return;
+  if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+    m_heldByAnother = errno == EWOULDBLOCK;
+    ::close(file);
+    return;
+  }
+  m_lockOnly = file;
+}
+
 bool clsLogger::StopLogging() {
   if (m_file >= 0) {
     ::fsync(m_file);
     ::close(m_file);
     m_file = -1;
+  }
+  if (m_lockOnly >= 0) {
+    ::close(m_lockOnly);
+    m_lockOnly = -1;
   }
   return false;
 }

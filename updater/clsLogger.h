@@ -3,7 +3,10 @@
 // level, and keeps the file below a size limit by moving on to the next of
 // a fixed number of numbered files (name.001, name.002, ...), which starts
 // empty. The file is held open for writing by one writer at a time; others
-// may read it.
+// may read it. The log lies in a folder that other users may write: its
+// name is never followed as a link, and a name that holds anything but a
+// plain file is not written (shell/PlainFile.h); a log made anew takes the
+// group and mode its folder passes on.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,13 @@ class clsLogger {
   // Whether the last BeginLogging failed because another writer holds the
   // file.
   bool HeldByAnother() const { return m_heldByAnother; }
+  // Why the last BeginLogging could not open the file: 0, the system's
+  // error code, or shell::ERROR_NOT_A_PLAIN_FILE.
+  int OpenError() const { return m_openError; }
+  // Whether the last BeginLogging, refused the file for writing (another
+  // user's), holds its lock all the same, as a writer would: a run that
+  // starts meanwhile sees a writer and keeps off. Held until StopLogging.
+  bool HoldsLockOnly() const { return m_lockOnly >= 0; }
 
   const std::string& CurrentProcedure() const { return m_currentProcedure; }
   void CurrentProcedure(std::string value) { m_currentProcedure = std::move(value); }
@@ -49,6 +59,9 @@ class clsLogger {
   // Tells on the error output, once, that lines of the log are lost.
   void TellLostLines(int error);
   bool NextLogFile();
+  // Takes the lock of a log this user may read but not write; tells
+  // HeldByAnother when a writer holds it.
+  void HoldLockOnly();
   // Whether the file name (not its folder) has an extension.
   bool NameHasDot() const;
   // The number of the numbered log file written last, 0 when there is none.
@@ -61,8 +74,10 @@ class clsLogger {
   int32_t m_maxFileIterations = 0;
   int32_t m_fileIteration = 0;
   int m_file = -1;
+  int m_lockOnly = -1;
   bool m_lossTold = false;
   bool m_heldByAnother = false;
+  int m_openError = 0;
 };
 
 }  // namespace verscout

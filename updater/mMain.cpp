@@ -60,6 +60,7 @@ bool TakeRunLock(const std::string& privateRoot) {
   if (!RunLock->HeldByAnother()) return true;
   const int32_t first = RunLock->HolderPid();
   RunLock.reset();
+  EndRunAs(RunEnd::AlreadyRunning);
   TellAlreadyRunning(first);
   return false;
 }
@@ -93,6 +94,7 @@ bool Main(const std::string& commandLine) {
     if (commandLine == row.switchText) mode = &row;
   }
   if (!mode) {
+    EndRunAs(RunEnd::CannotRun);
     const std::string length = std::to_string(rt::Len(commandLine));
     StartupMessage(Text("No process found!", "Ausführung nicht möglich!"),
                    Text("Update-Assist, Error: ", "Update-Assistent, Fehler: ") + length,
@@ -135,6 +137,7 @@ bool Main(const std::string& commandLine) {
   const bool settingsUnreadable = TellSettingsProblems();
 
   if (UpdateFolder.empty()) {
+    EndRunAs(RunEnd::NoUpdateFolder);
     Settings.reset();
     // Not "not set" when the settings could not be read at all.
     StartupMessage(settingsUnreadable
@@ -154,6 +157,7 @@ bool Main(const std::string& commandLine) {
   const bool updateMissing = !FolderExists(UpdateFolder);
   const bool tempMissing = !privateProblem.empty() || !FolderExists(TempFolder);
   if (updateMissing || tempMissing) {
+    EndRunAs(RunEnd::FolderUnusable);
     Settings.reset();
     std::string text = Text("Automatic web update is not possible to perform; no temporary folders are available.",
                             "Automatisches Web-Update kann nicht ausgeführt werden, da keine temporären Ordner "

@@ -13,7 +13,8 @@ enum class StartMode { Refused, Standard, Silent, Pro, SilentPro };
 
 // Steps 1 to 10 of the start: flags, settings object, folders. A refused
 // command line, a missing "AktUpdDir" or a missing folder is told in a
-// message box and answers false: the process ends at once. True when the
+// message box and answers false (RunResult tells which): the process ends
+// at once. True when the
 // update window is to be loaded (shown, or checked silently).
 bool Main(const std::string& commandLine);
 

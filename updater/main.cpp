@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Global.h"
 #include "forms/App.h"
 #include "forms/Form.h"
 #include "mMain.h"
@@ -33,12 +34,17 @@ int main(int argc, char** argv) {
   }
   try {
     // A start refused (its message told) is a failed run.
-    if (!verscout::Main(commandLine)) return 1;
+    if (!verscout::Main(commandLine)) {
+      verscout::EndRunAs(verscout::RunEnd::CannotRun);
+      return static_cast<int>(verscout::RunResult);
+    }
     verscout::ShowUpdateWindow();
     // The process lives as long as a form is loaded.
     win::MSG msg;
     while (!forms::Form::Forms().empty() && win::GetMessageA(&msg, win::kNoWindow, 0, 0)) win::DispatchMessageA(&msg);
-    return 0;
+    // What the run did: a silent check that failed, a log that could not
+    // be written, another assistant running, ends as a failure.
+    return static_cast<int>(verscout::RunResult);
   } catch (const rt::Error& e) {
     std::fprintf(stderr, "Verscout: %s\n", e.Description().c_str());
     return 1;

@@ -1,7 +1,5 @@
 #include "core/FileHandling.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -9,7 +7,9 @@
 
 #include "forms/App.h"
 #include "runtime/Strings.h"
+#include "shell/FolderSharing.h"
 #include "shell/ProgramNames.h"
+#include "shell/StagedFile.h"
 
 namespace qvadmin {
 
@@ -27,8 +27,7 @@ bool FileExists(const std::string& path) {
 
 bool MakePath(const std::string& path) {
   if (path.empty()) return false;
-  std::error_code error;
-  fs::create_directories(path, error);
+  shell::MakeFolders(path);
   return FolderExists(path);
 }
 
@@ -78,27 +77,7 @@ bool ShellDelete(const std::string& path, bool toRecycleBin) {
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
   if (path.empty()) return false;
-  // Written beside the target and moved over it, so a failure never leaves
-  // half a file behind.
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string bytes = rt::ToAnsi(text);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (!error) return true;
-  std::error_code ignored;
-  fs::remove(temporary, ignored);
-  return false;
+  return shell::SaveFile(path, rt::ToAnsi(text)) == 0;
 }
 
 std::string FolderOfPath(const std::string& path) {

@@ -14,8 +14,9 @@ bool FolderExists(const std::string& path);
 // Whether `path` names an existing file.
 bool FileExists(const std::string& path);
 
-// Makes the folder `path` with every missing parent; true when it exists
-// afterwards.
+// Makes the folder `path` with every missing parent, each with the group
+// and mode its parent passes on (a folder shared by a group gets folders
+// its group may write); true when it exists afterwards.
 bool MakePath(const std::string& path);
 
 // Deletes the folder `path` with everything in it, silently; with
@@ -25,7 +26,10 @@ bool ShellDelete(const std::string& path, bool toRecycleBin);
 
 // Writes `text` to the file `path` (created or overwritten) in the system's
 // ANSI code page, in one piece: a failure leaves an existing file as it
-// was. True on success.
+// was. The folder may be one that others write: the file is written under
+// a name nobody can guess, never through a link, and renamed into place
+// (shell::SaveFile), with the group and mode the folder passes on. True
+// when the file is in place.
 bool WriteTextFile(const std::string& path, const std::string& text);
 
 // The folder part of a path, up to and with its last separator ("/" or

@@ -7,7 +7,10 @@
 #   that does not answer) says why and exits 1;
 # - the installed settings tool gives Verscout its update folder; Verscout
 #   (standard mode, with a private registry) shows its window, and a
-#   silent run checks for updates and logs the check;
+#   silent run checks for updates, logs the check and, without a server,
+#   ends with the status of a check without a connection;
+# - the desktop entries of both programs, with their icons, are installed
+#   and linked into the desktop's menu;
 # - QVAdmin logs in to the private database server with the server typed
 #   into the login's server box (socket folder and port with Windows
 #   Authentication, address and port with SQL Server Authentication), when
@@ -44,7 +47,20 @@ if ! unshare -m true 2>/dev/null && ! unshare -rm true 2>/dev/null; then
 fi
 
 prefix="$work/prefix"
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+# The install links the programs' entries into the desktop's menu, in
+# /usr/local/share when root installs: here it installs in a mount
+# namespace in which that folder is a fresh, empty one, and what it put
+# there is listed for the checks below.
+cat >"$work/install.sh" <<'INSTALL'
+set -u
+build="$1"; prefix="$2"; work="$3"
+mkdir -p /usr/local/share && mount -t tmpfs -o size=1m qv-menu /usr/local/share || exit 3
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || exit 1
+cd /usr/local/share && find . ! -type d -printf '%p -> %l\n' | sort >"$work/menu.txt"
+INSTALL
+namespace=(unshare -m)
+unshare -m true 2>/dev/null || namespace=(unshare -rm)
+if ! "${namespace[@]}" bash "$work/install.sh" "$build" "$prefix" "$work"; then
   cat "$work/install.log"
   exit 1
 fi
@@ -57,6 +73,25 @@ for path in bin/QVAdmin bin/Verscout bin/qvsetting bin/res/livupd bin/QV_Admin/i
             share/quorvelle/sql/scriptMakeHauptDB.sql; do
   [[ -e "$prefix/$path" ]] || fail "not installed: $path"
 done
+# The desktop entries name the installed programs (Verscout in its
+# standard mode) and their icons, and are linked into the desktop's menu
+# with the icons.
+for name in qvadmin verscout; do
+  entry="$prefix/share/applications/quorvelle-$name.desktop"
+  icon="$prefix/share/icons/hicolor/scalable/apps/quorvelle-$name.svg"
+  [[ -f "$entry" && -f "$icon" ]] || fail "no desktop entry or icon for $name"
+  grep -qx "Icon=quorvelle-$name" "$entry" || fail "$entry names no icon quorvelle-$name"
+  if command -v desktop-file-validate >/dev/null && ! problems="$(desktop-file-validate "$entry" 2>&1)"; then
+    fail "$entry is no valid desktop entry: $problems"
+  fi
+  grep -qx "./applications/quorvelle-$name.desktop -> $(realpath "$entry")" "$work/menu.txt" &&
+    grep -qx "./icons/hicolor/scalable/apps/quorvelle-$name.svg -> $(realpath "$icon")" "$work/menu.txt" ||
+    fail "quorvelle-$name is not in the desktop's menu: $(cat "$work/menu.txt")"
+done
+grep -qx "Exec=\"$prefix/bin/QVAdmin\"" "$prefix/share/applications/quorvelle-qvadmin.desktop" ||
+  fail "the QVAdmin entry does not start the installed QVAdmin"
+grep -qx "Exec=\"$prefix/bin/Verscout\" UpdStd" "$prefix/share/applications/quorvelle-verscout.desktop" ||
+  fail "the Verscout entry does not start the installed Verscout in its standard mode"
 extra="$(find "$prefix/bin" -maxdepth 1 -type f ! -name QVAdmin ! -name Verscout ! -name qvsetting -printf '%f ')"
 [[ -z "$extra" ]] || fail "more programs installed than the two and the settings tool: $extra"
 # No test support in the installed libraries: neither its symbols nor the
@@ -164,7 +199,8 @@ QV_INET_CONNECT_TO="update.quorvelle.de:80:127.0.0.1:1" timeout 120 "$prefix/bin
   >"$work/check.out" 2>&1 </dev/null
 status=$?
 log="$(cat "$work"/updates/UpdLog.* 2>/dev/null)"
-if [[ $status -eq 124 ]] || ! grep -q "data/ver.txt" <<<"$log"; then
+# Without a server the check fails, and says so with its status (6).
+if [[ $status -ne 6 ]] || ! grep -q "data/ver.txt" <<<"$log"; then
   fail "the silent update check: status $status, said: $(cat "$work/check.out"), logged: $log"
 else
   echo "Verscout checked for updates (status $status), its log: $(grep -m1 data/ver.txt <<<"$log" | tr -d '\r')"

@@ -2,16 +2,22 @@
 // behind, found by the next run: undone while the copying may not have
 // ended, finished once every copy was whole.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "FileHandling.h"
 #include "TestFolder.h"
 #include "runtime/Error.h"
+#include "shell/testing/RunAs.h"
 
 namespace verscout {
 namespace {
@@ -95,6 +101,177 @@ TEST(CompleteInterruptedCopy, KeepsWhatARenameLeftUntilTheFilesAreWhole) {
   EXPECT_EQ(files(), before);
   EXPECT_EQ(CompleteInterruptedCopy(dests), "finished");
   EXPECT_EQ(files(), (std::map<std::string, std::string>{{"QVUpdate.exe", "new"}, {"ver.txt", "v2"}}));
+}
+
+// What another put under the names of a copy (a link, a file of another
+// user) is never renamed into place by the next run; its own files are.
+TEST(CompleteInterruptedCopy, FinishesOnlyWhatThisUsersRunLeft) {
+  TestFolder folder;
+  WriteFile(folder.Path("victim"), "the administrator's own file");
+  WriteFile(folder.Path("QVUpdate.exe"), "new");
+  WriteFile(folder.Path("QVUpdate.exe.prev-AbC123"), "old");
+  WriteFile(folder.Path("ver.txt"), "v1");
+  WriteFile(folder.Path("ver.txt.new-AbC123"), "v2");
+  std::filesystem::create_symlink(folder.Path("victim"), folder.Path("ver.txt.new-Zz9"));
+  std::filesystem::create_symlink(folder.Path("victim"), folder.Path("QVUpdate.exe.new"));
+  const bool foreign = shell::CanRunAsOthers();
+  if (foreign) {
+    WriteFile(folder.Path("QVUpdate.exe.new-Q1"), "another user's");
+    ::chown(folder.Path("QVUpdate.exe.new-Q1").c_str(), shell::UnusedUserNumber(61950), 0);
+  }
+  EXPECT_EQ(CompleteInterruptedCopy({folder.Path("QVUpdate.exe"), folder.Path("ver.txt")}), "finished");
+  EXPECT_EQ(ReadFile(folder.Path("QVUpdate.exe")), "new");
+  EXPECT_EQ(ReadFile(folder.Path("ver.txt")), "v2");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("ver.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("QVUpdate.exe.prev-AbC123")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("ver.txt.new-Zz9")));
+  EXPECT_EQ(std::filesystem::exists(folder.Path("QVUpdate.exe.new-Q1")), foreign);
+  EXPECT_EQ(ReadFile(folder.Path("victim")), "the administrator's own file");
+}
+
+// The update folder may be written by others: links planted at every
+// name of a copy that can be guessed, and at the destinations, are never
+// written through; the destinations end as plain files of the copy.
+TEST(CopyFilesTogether, LinksPlantedInTheUpdateFolderAreNeverWrittenThrough) {
+  for (const bool otherFileSystem : {false, true}) {
+    SCOPED_TRACE(otherFileSystem ? "the update on another file system" : "the update on the same file system");
+    TestFolder folder;
+    std::optional<TestFolder> elsewhere;
+    if (otherFileSystem && std::filesystem::is_directory("/dev/shm")) {
+      ::setenv("TMPDIR", "/dev/shm", 1);
+      elsewhere.emplace();
+      ::unsetenv("TMPDIR");
+    }
+    const std::string source = elsewhere ? elsewhere->Path("src") : folder.Path("src");
+    WriteFile(source + "/QVUpdate.exe", "new");
+    WriteFile(source + "/ver.txt", "v2");
+    WriteFile(folder.Path("victim"), "the administrator's own file");
+    WriteFile(folder.Path("upd/ver.txt"), "v1");
+    const std::string upd = folder.Path("upd");
+    for (const char* name : {"QVUpdate.exe", "QVUpdate.exe.part", "ver.txt.part", "QVUpdate.exe.new", "ver.txt.new",
+                             "QVUpdate.exe.prev", "ver.txt.prev"}) {
+      std::filesystem::create_symlink(folder.Path("victim"), upd + "/" + std::string(name));
+    }
+    bool partly = true;
+    ASSERT_TRUE(rt::ResumeNext([&] {
+      CopyFilesTogether({{source + "/QVUpdate.exe", upd + "/QVUpdate.exe"}, {source + "/ver.txt", upd + "/ver.txt"}},
+                        partly);
+    })) << rt::Err().Description();
+    EXPECT_FALSE(partly);
+    EXPECT_EQ(ReadFile(folder.Path("victim")), "the administrator's own file");
+    for (const char* name : {"QVUpdate.exe", "ver.txt"}) {
+      EXPECT_FALSE(std::filesystem::is_symlink(upd + "/" + name)) << name;
+    }
+    EXPECT_EQ(ReadFile(upd + "/QVUpdate.exe"), "new");
+    EXPECT_EQ(ReadFile(upd + "/ver.txt"), "v2");
+    // The planted links at the other names stay; nothing of the copy is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(upd), std::filesystem::directory_iterator()), 8);
+  }
+}
+
+// One who reads the update folder sees the names of the copy's files; a
+// link he puts in place of one while it is renamed makes the copy fail,
+// and the update folder stays as it was.
+TEST(CopyFilesTogether, ALinkPlantedWhileTheCopyIsRenamedMakesItFail) {
+  TestFolder folder;
+  WriteFile(folder.Path("src/QVUpdate.exe"), "new");
+  WriteFile(folder.Path("src/ver.txt"), "v2");
+  WriteFile(folder.Path("upd/QVUpdate.exe"), "old");
+  WriteFile(folder.Path("upd/ver.txt"), "v1");
+  WriteFile(folder.Path("victim"), "the administrator's own file");
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string& to)> at;
+  };
+  for (const Case& c :
+       {Case{"before the copies are marked whole",
+             [](const std::string& to) { return to.find("QVUpdate.exe.new-") != std::string::npos; }},
+        Case{"at the last rename into place", [](const std::string& to) { return to.ends_with("/ver.txt"); }}}) {
+    SCOPED_TRACE(c.what);
+    bool planted = false;
+    const RenameFile planting = [&](const std::string& from, const std::string& to) {
+      if (!planted && c.at(to)) {
+        planted = true;
+        ::unlink(from.c_str());
+        std::filesystem::create_symlink(folder.Path("victim"), from);
+      }
+      return SystemRename(from, to);
+    };
+    bool partly = true;
+    EXPECT_FALSE(rt::ResumeNext([&] {
+      CopyFilesTogether({{folder.Path("src/QVUpdate.exe"), folder.Path("upd/QVUpdate.exe")},
+                         {folder.Path("src/ver.txt"), folder.Path("upd/ver.txt")}},
+                        partly, planting);
+    }));
+    EXPECT_NE(rt::Err().Description().find("eine andere Datei hat ihren Platz eingenommen"), std::string::npos)
+        << rt::Err().Description();
+    rt::Err().Clear();
+    EXPECT_FALSE(partly);
+    EXPECT_EQ(ReadFile(folder.Path("upd/QVUpdate.exe")), "old");
+    EXPECT_EQ(ReadFile(folder.Path("upd/ver.txt")), "v1");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("upd/ver.txt")));
+    EXPECT_EQ(ReadFile(folder.Path("victim")), "the administrator's own file");
+  }
+}
+
+// Two administrators of a group copy their updates into the update folder
+// of their group: in a folder the group shares (setgid, writable by the
+// group) the files are the group's to replace; elsewhere they keep the
+// writer's group and the usual mode.
+TEST(CopyFilesTogether, TheCopyTakesTheGroupOfAFolderItsGroupShares) {
+  if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run parts of a test as other users";
+  const gid_t groups = shell::UnusedGroupNumber(61900, 3);
+  const uid_t users = shell::UnusedUserNumber(61900, 2);
+  const shell::TestUser first{users, groups + 1, {groups}}, second{users + 1, groups + 2, {groups}};
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    gid_t fileGroup;
+    mode_t fileMode;
+  };
+  for (const Case& c : {Case{"a folder the group shares", 02775, groups, 0664},
+                        Case{"a folder of the group without setgid", 0775, first.gid, 0644}}) {
+    SCOPED_TRACE(c.what);
+    TestFolder folder;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+    std::filesystem::create_directories(folder.Path("upd"));
+    ::chown(folder.Path("upd").c_str(), 0, groups);
+    ::chmod(folder.Path("upd").c_str(), c.folderMode);
+    // Each administrator's download, in a folder of his own.
+    for (const shell::TestUser* user : {&first, &second}) {
+      const std::string own = folder.Path(std::to_string(user->uid));
+      WriteFile(own + "/QVUpdate.exe", "update of " + own);
+      WriteFile(own + "/ver.txt", "version of " + own);
+      for (const char* name : {"", "/QVUpdate.exe", "/ver.txt"}) ::chown((own + name).c_str(), user->uid, user->gid);
+      ::chmod(own.c_str(), 0700);
+    }
+    const auto copy = [&](const shell::TestUser& user) {
+      return shell::RunAs(user, [&] {
+        const std::string own = folder.Path(std::to_string(user.uid));
+        bool partly = false;
+        return rt::ResumeNext([&] {
+          CopyFilesTogether({{own + "/QVUpdate.exe", folder.Path("upd/QVUpdate.exe")},
+                             {own + "/ver.txt", folder.Path("upd/ver.txt")}},
+                            partly);
+        })
+                   ? 0
+                   : 1;
+      });
+    };
+    ASSERT_EQ(copy(first), 0);
+    for (const char* name : {"QVUpdate.exe", "ver.txt"}) {
+      struct stat info {};
+      ASSERT_EQ(::lstat(folder.Path(std::string("upd/") + name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_gid, c.fileGroup) << name;
+      EXPECT_EQ(info.st_mode & 07777, c.fileMode) << name;
+    }
+    // The second administrator's copy replaces the first's.
+    ASSERT_EQ(copy(second), 0);
+    EXPECT_EQ(ReadFile(folder.Path("upd/ver.txt")), "version of " + folder.Path(std::to_string(second.uid)));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder.Path("upd")), std::filesystem::directory_iterator()),
+        2);
+  }
 }
 
 }  // namespace

@@ -532,7 +532,7 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
     WriteFile(version, "1|Quorvelle|1234|QV|");
     Start("UpdStd");
     assistant->RenameFileWith([&](const std::string& from, const std::string& to) {
-      if (to == version || (putBackFails && from == program + ".prev")) return EACCES;
+      if (to == version || (putBackFails && from.starts_with(program + ".prev-"))) return EACCES;
       return SystemRename(from, to);
     });
     assistant->UpdateSuche();
@@ -568,9 +568,15 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
   EXPECT_EQ(window.status, "Das Update kann nicht in den Update-Ordner kopiert werden.");
   EXPECT_EQ(window.calls, std::vector<std::string>{"ShowPageAboveStatus"});
   EXPECT_EQ(ReadFile(version), "1|Quorvelle|1234|QV|");
-  EXPECT_EQ(ReadFile(program + ".prev"), "old program");
+  // The old update file is kept under the name of the copy's token.
+  const std::vector<std::string> left = folder();
+  const auto kept = std::find_if(left.begin(), left.end(),
+                                 [](const std::string& name) { return name.starts_with("QVUpdate.exe.prev-"); });
+  ASSERT_NE(kept, left.end());
+  EXPECT_EQ(ReadFile(UpdateDir() + "/" + *kept), "old program");
   EXPECT_NE(Log().find(";The interrupted copy into the update folder is still incomplete: " + version +
-                       ": Permission denied;\r\n"),
+                       ": Permission denied;
+"),
             std::string::npos)
       << Log();
   EXPECT_EQ(Log().find("update folder finished"), std::string::npos);
@@ -703,7 +709,7 @@ TEST_F(UpdateAssistantTest, TheCheckIsIgnoredWhileADownloadRuns) {
 }
 
 TEST_F(UpdateAssistantTest, ALogThatCannotStartEndsTheSilentRunBeforeAnyCheck) {
-  std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
+  BlockLogs();
   Start("UpdSilent");
   EXPECT_FALSE(loaded);
   // A silent run shows no box (nobody would answer it): the error output says it.

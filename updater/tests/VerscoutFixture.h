@@ -80,6 +80,14 @@ class VerscoutFixture : public ::testing::Test {
     }
   }
 
+  // No log can be written beside the update folder: folders stand where
+  // the shared log and this user's own log go.
+  void BlockLogs() const {
+    for (const std::string& log : {std::string("srv/UpdLog.001"), "srv/UpdLog-" + std::to_string(::geteuid()) + ".001"}) {
+      std::filesystem::create_directories(world.Path(log + "/blocked"));
+    }
+  }
+
   // The settings file of the current user.
   std::string SettingsFile() const { return (registry.Path() / "HKEY_CURRENT_USER.reg").string(); }
   // Writes the current user's settings file with the administration

@@ -2,7 +2,9 @@
 // client starts it, without a display, against the local update server.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "runtime/testing/OtherUser.h"
 #include "services/cRegSettings.h"
 #include "shell/InstanceLock.h"
+#include "shell/testing/RunAs.h"
 
 extern char** environ;
 
@@ -34,9 +37,10 @@ class VerscoutRunTest : public VerscoutFixture {
   }
 
   // Runs the program with the switch (and `extra` "NAME=value" entries in
-  // its environment) and waits for its end; its exit code, -1 when it had
-  // not ended after 60 s (it is then killed).
-  int Run(const std::string& mode, const std::vector<std::string>& extra = {}) {
+  // its environment, before those of this process) and waits for its end,
+  // as `user` where one is given; its exit code, -1 when it had not ended
+  // after 60 s (it is then killed).
+  int Run(const std::string& mode, const std::vector<std::string>& extra = {}, const shell::TestUser* user = nullptr) {
     std::vector<std::string> env = extra;
     for (char** e = environ; *e; ++e) {
       if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "QV_INET_CONNECT_TO=", 19) != 0 &&
@@ -54,13 +58,18 @@ class VerscoutRunTest : public VerscoutFixture {
     std::string argument = mode;
     char* argv[] = {program.data(), argument.data(), nullptr};
     // Its error output is kept for the test.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, ErrorOutputFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (user) {
+      pid = shell::SpawnAs(*user, program, argv, envp.data(), ErrorOutputFile());
+      if (pid < 0) return -1;
+    } else {
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, ErrorOutputFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+      posix_spawn_file_actions_destroy(&actions);
+      if (spawned != 0) return -1;
+    }
     int status = 0;
     rusage usage{};
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -114,9 +123,11 @@ TEST_F(VerscoutRunTest, SilentChecksWriteTheDayAndTheLogAndDownloadNothing) {
   EXPECT_FALSE(std::filesystem::exists(ProgramDir() + "/update-program-runs.txt"));
 }
 
-TEST_F(VerscoutRunTest, ASilentCheckWithoutServerEndsQuietly) {
+// A silent check without a server ends as one that failed, not as one
+// that found no update.
+TEST_F(VerscoutRunTest, ASilentCheckWithoutServerEndsAsAFailure) {
   server.Stop();
-  ASSERT_EQ(Run("UpdSilent"), 0);
+  ASSERT_EQ(Run("UpdSilent"), static_cast<int>(RunEnd::NoConnection));
   EXPECT_EQ(Setting("SOFTWARE\\Kelvaro\\Quorvelle4", "LastUpdateCheck"), std::to_string(TodayDayNumber()));
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
   EXPECT_EQ(Log().find("IsUpdate"), std::string::npos);
@@ -125,18 +136,19 @@ TEST_F(VerscoutRunTest, ASilentCheckWithoutServerEndsQuietly) {
 
 // A silent run shows no box (nobody would answer it): what a box would
 // say goes to the log or, without a log, to the error output, and the run
-// ends as always, its temporary folder cleared.
+// ends as always, its temporary folder cleared, with the status of what
+// failed.
 TEST_F(VerscoutRunTest, ASilentRunShowsNoBoxAndEndsAsAlways) {
   // A version file that is none: the failed check is logged, no box.
   server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|0|QV");
-  EXPECT_EQ(Run("UpdSilent"), 0);
+  EXPECT_EQ(Run("UpdSilent"), static_cast<int>(RunEnd::NoVersionFile));
   EXPECT_EQ(ReadFile(ErrorOutputFile()), "");
   EXPECT_NE(Log().find(";Result: The update check failed!;\r\n"), std::string::npos) << Log();
   EXPECT_NE(Log().find(";ENDE;\r\n"), std::string::npos);
   // No log: the error output says so.
   std::filesystem::remove(world.Path("srv/UpdLog.001"));
-  std::filesystem::create_directories(world.Path("srv/UpdLog.001/blocked"));
-  EXPECT_EQ(Run("UpdSilent"), 0);
+  BlockLogs();
+  EXPECT_EQ(Run("UpdSilent"), static_cast<int>(RunEnd::NoLog));
   EXPECT_NE(ReadFile(ErrorOutputFile()).find("Verscout: Abbruch!: Logging nicht möglich."), std::string::npos)
       << ReadFile(ErrorOutputFile());
   EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout")));
@@ -199,7 +211,7 @@ TEST_F(VerscoutRunTest, ASilentSecondRunTouchesNothingOfTheFirst) {
   WriteFile(folder + "ver.txt", "the first run's version file");
   shell::InstanceLock first(OwnTemp("QVVerscout.lock"));
   ASSERT_TRUE(first.Held());
-  EXPECT_EQ(Run("UpdSilent"), 1);
+  EXPECT_EQ(Run("UpdSilent"), static_cast<int>(RunEnd::AlreadyRunning));
   EXPECT_EQ(ReadFile(ErrorOutputFile()),
             "Verscout: Automatisches Online-Update: Der Update-Assistent läuft bereits. Bitte warten Sie, bis er "
             "fertig ist, oder schließen Sie sein Fenster.\n");
@@ -247,7 +259,7 @@ TEST_F(VerscoutRunTest, ASilentRunAfterADamagedSettingsFileGoesOnWithWhatWasKept
 
   for (const auto& entry : std::filesystem::directory_iterator(registry.Path())) std::filesystem::remove_all(entry);
   std::filesystem::create_directory(SettingsFile());
-  EXPECT_EQ(Run("UpdSilentPro"), 1);
+  EXPECT_EQ(Run("UpdSilentPro"), static_cast<int>(RunEnd::NoUpdateFolder));
   const std::string told = ReadFile(ErrorOutputFile());
   EXPECT_NE(told.find("Verscout: Einstellungsdatei: Die Einstellungsdatei " + SettingsFile() +
                       " kann nicht verwendet werden: sie kann nicht gelesen werden (Ist ein Verzeichnis). Bis dies "
@@ -287,9 +299,161 @@ TEST_F(VerscoutRunTest, ALyingServerCannotFillTheMemory) {
     SCOPED_TRACE(c.what);
     server.On("HEAD", path, {inet::steps::Bytes(inet::ResponseHead(200, c.announced))});
     server.On("GET", path, c.get);
-    ASSERT_EQ(Run("UpdSilent"), 0);
+    // The body that never ends is no version file: the check failed.
+    ASSERT_EQ(Run("UpdSilent"), static_cast<int>(RunEnd::NoConnection));
     EXPECT_LT(peakKilobytes, normal + 32 * 1024) << "normal: " << normal << " KB";
   }
+}
+
+// Each kind of failure of a silent run ends with a status of its own; a
+// check that worked ends with 0, whether it found an update or none.
+TEST_F(VerscoutRunTest, EachKindOfFailureEndsWithItsOwnStatus) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    RunEnd end;
+  };
+  for (const Case& c : {
+           Case{"an update found", [] {}, RunEnd::Worked},
+           Case{"no update found", [&] { server.Serve(std::string(kData) + "ver.txt", "1|Quorvelle|1234|QV|"); },
+                RunEnd::Worked},
+           Case{"no update folder set", [&] { std::filesystem::remove(SettingsFile()); }, RunEnd::NoUpdateFolder},
+           Case{"the update folder missing", [&] { SetUpdateFolder(world.Path("srv/missing")); },
+                RunEnd::FolderUnusable},
+       }) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    EXPECT_EQ(Run("UpdSilent"), static_cast<int>(c.end)) << ReadFile(ErrorOutputFile());
+    SetUpdateFolder();
+  }
+}
+
+// Two administrators of one group, and a third user of it who plants links,
+// each a user of its own (numbers without an account), running the
+// assistant silently with an update folder in a folder of the group:
+// shared by the group (setgid, writable by it) or, as folders are made
+// with the usual umask, not.
+class VerscoutUsersTest : public VerscoutRunTest {
+ protected:
+  void SetUp() override {
+    if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run the assistant as other users";
+    const gid_t groups = shell::UnusedGroupNumber(61800, 4);
+    const uid_t users = shell::UnusedUserNumber(61800, 3);
+    group = groups;
+    first = shell::TestUser{users, groups + 1, {group}};
+    second = shell::TestUser{users + 1, groups + 2, {group}};
+    planter = shell::TestUser{users + 2, groups + 3, {group}};
+    // Every user reaches the program and the temporary folder.
+    std::filesystem::permissions(world.Path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(world.Path("tmp"), std::filesystem::perms(01777));
+    for (const shell::TestUser* user : {&first, &second, &planter}) GiveOwnFolders(*user);
+  }
+  // The user's home and settings, the latter naming the update folder.
+  void GiveOwnFolders(const shell::TestUser& user) {
+    const std::string own = world.Path("users/" + std::to_string(user.uid));
+    std::filesystem::create_directories(own + "/home");
+    std::filesystem::create_directories(own + "/registry");
+    std::filesystem::copy_file(SettingsFile(), own + "/registry/HKEY_CURRENT_USER.reg");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(own)) {
+      ::chown(entry.path().c_str(), user.uid, user.gid);
+    }
+    ::chown(own.c_str(), user.uid, user.gid);
+    ::chmod(own.c_str(), 0700);
+  }
+  // The folders of the update folder and its log: shared by the group, or not.
+  void MakeUpdateFolders(mode_t mode) {
+    for (const char* folder : {"srv", "srv/upd"}) {
+      ::chown(world.Path(folder).c_str(), 0, group);
+      ::chmod(world.Path(folder).c_str(), mode);
+    }
+  }
+  int RunSilent(const shell::TestUser& user) {
+    const std::string own = world.Path("users/" + std::to_string(user.uid));
+    return Run("UpdSilent", {"QV_REGISTRY_DIR=" + own + "/registry", "HOME=" + own + "/home"}, &user);
+  }
+  std::string OwnLog(const shell::TestUser& user) const {
+    return world.Path("srv/UpdLog-" + std::to_string(user.uid) + ".001");
+  }
+  static size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+  static struct stat Lstat(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info;
+  }
+
+  gid_t group = 0;
+  shell::TestUser first, second, planter;
+};
+
+TEST_F(VerscoutUsersTest, TheAdministratorsOfAGroupShareTheLogOfTheirFolder) {
+  MakeUpdateFolders(02775);
+  ASSERT_EQ(RunSilent(first), 0) << ReadFile(ErrorOutputFile());
+  const struct stat made = Lstat(world.Path("srv/UpdLog.001"));
+  EXPECT_EQ(made.st_uid, first.uid);
+  EXPECT_EQ(made.st_gid, group);
+  EXPECT_EQ(made.st_mode & 07777, 0664u);
+  ASSERT_EQ(RunSilent(second), 0) << ReadFile(ErrorOutputFile());
+  EXPECT_EQ(ReadFile(ErrorOutputFile()), "");
+  EXPECT_EQ(Count(Log(), ";START;"), 2u);
+  EXPECT_EQ(Count(Log(), ";ENDE;"), 2u);
+  EXPECT_FALSE(std::filesystem::exists(OwnLog(second)));
+}
+
+// Where the first administrator's log is his alone (0644, made with the
+// usual umask in a folder that does not pass its group on), the second's
+// run logs into a log of its own beside it and says so.
+TEST_F(VerscoutUsersTest, ASecondAdministratorLogsBesideTheFirstOnesLog) {
+  MakeUpdateFolders(0775);
+  ASSERT_EQ(RunSilent(first), 0) << ReadFile(ErrorOutputFile());
+  EXPECT_EQ(Lstat(world.Path("srv/UpdLog.001")).st_mode & 07777, 0644u);
+  EXPECT_EQ(Lstat(world.Path("srv/UpdLog.001")).st_gid, first.gid);
+  const std::string firstLog = Log();
+  {
+    // While the first administrator's run writes its log, the second's
+    // sees it running, though it cannot write that log.
+    const int running = ::open(world.Path("srv/UpdLog.001").c_str(), O_RDONLY | O_CLOEXEC);
+    const int locked = ::flock(running, LOCK_EX);
+    ASSERT_EQ(locked, 0);
+    EXPECT_EQ(RunSilent(second), static_cast<int>(RunEnd::AlreadyRunning));
+    EXPECT_FALSE(std::filesystem::exists(OwnLog(second)));
+    ::close(running);
+  }
+  ASSERT_EQ(RunSilent(second), 0) << ReadFile(ErrorOutputFile());
+  EXPECT_EQ(
+      ReadFile(ErrorOutputFile()),
+      "Verscout: Automatisches Online-Update: Das Protokoll " + world.Path("srv/UpdLog.001") +
+          " kann von diesem Benutzer nicht geschrieben werden: Zugriff verweigert. Dieser Lauf protokolliert in " +
+          OwnLog(second) + ".\n");
+  EXPECT_EQ(Log(), firstLog);
+  const std::string own = ReadFile(OwnLog(second));
+  EXPECT_NE(own.find(";START;"), std::string::npos) << own;
+  EXPECT_NE(own.find("kann von diesem Benutzer nicht geschrieben werden"), std::string::npos) << own;
+  EXPECT_NE(own.find(";IsUpdate: AppUpdate from 1234 to 1235;"), std::string::npos) << own;
+  EXPECT_NE(own.find(";ENDE;"), std::string::npos) << own;
+}
+
+// The third user plants links to a file of the first administrator's
+// where the shared log and the administrator's own log go: neither is
+// followed; the run logs into a log of its own and says why.
+TEST_F(VerscoutUsersTest, LinksPlantedWhereTheLogsGoAreNeverFollowed) {
+  MakeUpdateFolders(02775);
+  const std::string secret = world.Path("users/" + std::to_string(first.uid) + "/home/secret");
+  WriteFile(secret, "the administrator's own file");
+  ::chown(secret.c_str(), first.uid, first.gid);
+  for (const std::string& log : {world.Path("srv/UpdLog.001"), OwnLog(first)}) {
+    ASSERT_EQ(shell::RunAs(planter, [&] { return ::symlink(secret.c_str(), log.c_str()) == 0 ? 0 : errno; }), 0);
+  }
+  ASSERT_EQ(RunSilent(first), 0) << ReadFile(ErrorOutputFile());
+  EXPECT_EQ(ReadFile(secret), "the administrator's own file");
+  EXPECT_TRUE(S_ISLNK(Lstat(world.Path("srv/UpdLog.001")).st_mode));
+  EXPECT_TRUE(S_ISREG(Lstat(OwnLog(first)).st_mode));
+  EXPECT_NE(ReadFile(ErrorOutputFile()).find("sie ist keine einfache Datei"), std::string::npos)
+      << ReadFile(ErrorOutputFile());
+  EXPECT_NE(ReadFile(OwnLog(first)).find(";ENDE;"), std::string::npos);
 }
 
 }  // namespace

@@ -10,11 +10,14 @@ mkdir -p "$work/tmp"
 "$source/tools/verscout-settings" "$bin" "$work/registry" "$work/var/upd"
 status=0
 for mode in UpdSilent UpdSilentPro; do
-  # No update server answers (a closed port): the check ends quietly.
-  if ! env -u DISPLAY QV_REGISTRY_DIR="$work/registry" TMPDIR="$work/tmp" \
-      QV_INET_CONNECT_TO="update.quorvelle.de:80:127.0.0.1:9,update.quorvelle.org:80:127.0.0.1:9" \
-      timeout 60 "$bin/Verscout" "$mode" 2>"$work/stderr"; then
-    echo "Verscout $mode failed: $(cat "$work/stderr")" >&2
+  # No update server answers (a closed port): the check fails as one
+  # without a connection (status 6), having found its update folder.
+  code=0
+  env -u DISPLAY QV_REGISTRY_DIR="$work/registry" TMPDIR="$work/tmp" \
+    QV_INET_CONNECT_TO="update.quorvelle.de:80:127.0.0.1:9,update.quorvelle.org:80:127.0.0.1:9" \
+    timeout 60 "$bin/Verscout" "$mode" 2>"$work/stderr" || code=$?
+  if [[ $code -ne 6 ]]; then
+    echo "Verscout $mode ended with status $code: $(cat "$work/stderr")" >&2
     status=1
   fi
 done

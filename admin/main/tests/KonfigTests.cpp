@@ -2,6 +2,8 @@
 // Konfig, what it checks and writes, the orphaned archive folders, and the
 // client configuration file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -583,6 +585,58 @@ TEST_F(Konfig, TheClientConfigurationFileHoldsTheStoredAccessData) {
   // Choosing the page again hides the panel; a click on it too.
   Access::SelectNode(*view, 6);
   EXPECT_FALSE(view->Control("infKonfig")->Visible());
+}
+
+// The folder of the client configuration file may be one that others
+// write: a link planted at the file's name, or at the name an earlier
+// version wrote to first, is replaced, never written through; a file that
+// cannot be written is told as such.
+TEST_F(Konfig, TheClientConfigurationFileIsNeverWrittenThroughALink) {
+  QV_REQUIRE_SERVER();
+  const std::string folder = Folder("clients");
+  const std::string file = folder + "/QVClient.cfg";
+  std::ofstream(root / "victim") << "the administrator's own file";
+  // The save dialog's question whether to replace the file there: yes.
+  const forms::Responder replace = [](const forms::ModalRequest&) { return forms::vbYes; };
+  for (const std::string& planted : {file, file + ".tmp" + std::to_string(::getpid())}) {
+    SCOPED_TRACE(planted);
+    fs::create_symlink(root / "victim", planted);
+    forms::Responders::Push(forms::SaveFileAs("QVClient.cfg", folder));
+    if (planted == file) forms::Responders::Push(replace);
+    Access::MakeClientFile(*view);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              rt::ToAnsi(Row("WinAuth")) + "\r\n-\r\n{" + rt::UCase(Row("DBID")) + "}\r\n");
+    std::ifstream victim(root / "victim");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()),
+              "the administrator's own file");
+    EXPECT_TRUE(view->Control("infKonfig")->Visible());
+    EXPECT_EQ(Titles(), "");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  // A disk that is full after a few bytes (no file of this process may
+  // grow beyond them): the write fails and says so, and the file there
+  // stays as it was.
+  Access::SelectNode(*view, 6);
+  std::ofstream(file) << "old";
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit full{8, unlimited.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &full);
+  forms::Responders::Push(forms::SaveFileAs("QVClient.cfg", folder));
+  forms::Responders::Push(replace);
+  Access::MakeClientFile(*view);
+  ::setrlimit(RLIMIT_FSIZE, &unlimited);
+  ::signal(SIGXFSZ, handler);
+  ASSERT_EQ(Titles(), "Writing Error!;");
+  EXPECT_EQ(msg->calls[0][0].ToString(), "The configuration file could not be saved.");
+  EXPECT_FALSE(view->Control("infKonfig")->Visible());
+  std::ifstream in(file);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(Konfig, AnAccessTripleWithALineBreakIsNeverWritten) {

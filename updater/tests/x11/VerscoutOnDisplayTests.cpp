@@ -151,11 +151,13 @@ TEST_F(VerscoutOnDisplay, ASilentRunShowsNoBoxAndEndsWhateverTheServerAnswers) {
     const char* what;
     std::string versionFile;
     const char* logged;
+    RunEnd end;
   };
-  for (const Case& c : {Case{"a network's login page", "<html><body><form>Anmeldung</form></body></html>",
-                             ";Result: The update check failed!;"},
-                        Case{"an empty version file", "", ";Result: The update check failed!;"},
-                        Case{"a new version", "1|Quorvelle|1235|QV|", ";Result: A new update is available!;"}}) {
+  for (const Case& c :
+       {Case{"a network's login page", "<html><body><form>Anmeldung</form></body></html>",
+             ";Result: The update check failed!;", RunEnd::NoVersionFile},
+        Case{"an empty version file", "", ";Result: The update check failed!;", RunEnd::NoConnection},
+        Case{"a new version", "1|Quorvelle|1235|QV|", ";Result: A new update is available!;", RunEnd::Worked}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(world.Path("srv/UpdLog.001"));
     server.Serve(std::string(kData) + "ver.txt", c.versionFile);
@@ -169,7 +171,7 @@ TEST_F(VerscoutOnDisplay, ASilentRunShowsNoBoxAndEndsWhateverTheServerAnswers) {
       if (!shown) shown = x11::ShownWindowOfProcess(program.Pid());
       return (end = program.WaitForEnd(0)).has_value();
     })) << "the silent run did not end";
-    EXPECT_EQ(*end, 0);
+    EXPECT_EQ(*end, static_cast<int>(c.end));
     EXPECT_EQ(shown, 0u) << "the silent run showed a window: " << x11::TitleOf(shown);
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
     EXPECT_FALSE(TempFolderLeft());
@@ -235,7 +237,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartBringsTheFirstForwardAndLeavesItsFiles) {
   SaveScreen(win::RECT{at.x - 10, at.y - 10, at.x + 460, at.y + 200}, "already-running");
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_EQ(second->WaitForEnd(20000), static_cast<int>(RunEnd::AlreadyRunning));
   EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
       << "the first's window did not come forward";
   EXPECT_EQ(ReadFile(kept), "the first run's download");
@@ -279,7 +281,7 @@ TEST_F(VerscoutOnDisplay, ASecondStartRestoresAMinimisedFirst) {
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return (box = x11::ShownWindowOfProcess(second->Pid())) != 0; }));
   ASSERT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == box; }));
   x11::TypeText("\r");
-  EXPECT_EQ(second->WaitForEnd(20000), 1);
+  EXPECT_EQ(second->WaitForEnd(20000), static_cast<int>(RunEnd::AlreadyRunning));
   EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::ShownWindowOfProcess(first->Pid()) == window; }))
       << "the first's window stayed minimised";
   EXPECT_TRUE(x11::WaitUntil(20000, [&] { return x11::FocusedXWindow() == window; }))
