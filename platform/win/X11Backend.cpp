@@ -482,6 +482,7 @@ bool X11Backend::Forget(HWND hWnd, bool destroy) {
     if (destroy) XDestroyWindow(m_display, w.xid);
   }
   m_byXid.erase(w.xid);
+  if (w.frame) m_byFrame.erase(w.frame);
   m_windows.erase(it);
   return true;
 }
@@ -508,8 +509,7 @@ void X11Backend::HandleDestroyed(HWND hWnd) {
 void X11Backend::EndSession() {
   if (m_sessionEnded) return;
   m_sessionEnded = true;
-  std::fprintf(stderr, "%s: the connection to the display is lost; the program ends.\n",
-               program_invocation_short_name);
+  std::fprintf(stderr, "%s: the connection to the display is lost; the program ends.\n", program_invocation_short_name);
   for (HWND hWnd : std::vector<HWND>(GetState().topLevel)) {
     if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, TRUE, 0);
   }
@@ -628,17 +628,7 @@ void X11Backend::FollowDisplayedPlace(HWND hWnd) {
   if (m_lost || m_following) return;
   X11Window* w = Find(hWnd);
   if (!w || !w->mapped || w->overrideRedirect) return;
-  int x = 0, y = 0;
-  Window child = 0;
-  if (!XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child)) return;
-  RECT current;
-  GetWindowRect(hWnd, &current);
-  if (current.left == x && current.top == y) return;
-  w->placed = RECT{x, y, x + (w->placed.right - w->placed.left), y + (w->placed.bottom - w->placed.top)};
-  const bool following = m_following;
-  m_following = true;
-  SetWindowPos(hWnd, kNoWindow, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_following = following;
+  TakeServerPlace(hWnd);
 }
 
 // Without a window manager the window follows the pointer itself, as the

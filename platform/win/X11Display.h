@@ -32,6 +32,10 @@ struct X11Window {
   bool focusOnMap = false;
   // The geometry last asked of the server, in the layer's coordinates.
   RECT placed{};
+  // The window manager's frame that holds the window: its outermost
+  // window below the root, whose moves the backend follows; 0 while the
+  // window sits on the root itself.
+  Window frame = 0;
 };
 
 class X11Backend final : public DisplayBackend {
@@ -89,6 +93,11 @@ class X11Backend final : public DisplayBackend {
  private:
   void HandleEvent(XEvent& event);
   void HandleConfigure(HWND hWnd, const XConfigureEvent& event);
+  // The window went into a window manager's frame or out of it.
+  void FollowFrame(HWND hWnd);
+  // Takes over where the server shows the window now (the corner of its
+  // client area on the root window) and, with `size`, its size.
+  void TakeServerPlace(HWND hWnd, std::optional<SIZE> size = std::nullopt);
   void HandleKey(HWND hWnd, XKeyEvent& event);
   void HandleButton(HWND hWnd, const XButtonEvent& event);
   void HandleFocus(HWND hWnd, const XFocusChangeEvent& event);
@@ -123,6 +132,8 @@ class X11Backend final : public DisplayBackend {
   Atoms m_atoms{};
   std::map<int32_t, X11Window> m_windows;
   std::map<Window, HWND> m_byXid;
+  // The window managers' frames, by their X window: the window each holds.
+  std::map<Window, HWND> m_byFrame;
   // Set while the layer follows what the server did, so that the change
   // is not sent back to it.
   bool m_following = false;
