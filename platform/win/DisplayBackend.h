@@ -50,6 +50,12 @@ class DisplayBackend {
   // Takes over the place where the screen shows the top-level window now,
   // should a window manager have moved it without having told so yet.
   virtual void FollowDisplayedPlace(HWND) {}
+  // The widths of the window manager's frame around a top-level window
+  // (left, top, right and bottom, in pixels) as the window manager tells
+  // them, asked before the window first shows where it answers that;
+  // nullopt where nobody tells (no window manager, or one that keeps its
+  // frames to itself, as weston does).
+  virtual std::optional<RECT> FrameExtents(HWND) { return std::nullopt; }
   // Shows the client area of a top-level window: `pixels` are 32-bit
   // premultiplied ARGB, `width` per row.
   virtual void Present(HWND hWnd, const uint32_t* pixels, int width, int height) = 0;

@@ -30,6 +30,8 @@ struct X11Window {
   bool overrideRedirect = false;
   bool mapped = false;
   bool focusOnMap = false;
+  // The window manager was asked for the frame's widths.
+  bool extentsAsked = false;
   // The geometry last asked of the server, in the layer's coordinates.
   RECT placed{};
   // The window manager's frame that holds the window: its outermost
@@ -61,7 +63,8 @@ class X11Backend final : public DisplayBackend {
   bool Wait(std::optional<int64_t> timerDueMs, const std::function<bool()>& idle) override;
   std::vector<Monitor> Monitors() override;
   int Dpi() override { return m_dpi; }
-  std::optional<TitleFont> FrameTitleFont() override;  // X11WindowManager.cpp
+  std::optional<TitleFont> FrameTitleFont() override;    // X11WindowManager.cpp
+  std::optional<RECT> FrameExtents(HWND hWnd) override;  // X11WindowManager.cpp
   void SetClipboardText(std::optional<std::string> text) override;
   std::optional<std::string> ClipboardText() override;
 
@@ -81,7 +84,8 @@ class X11Backend final : public DisplayBackend {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateHidden, netWmStateModal, netActiveWindow,
         netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar,
-        netWmPid, netWorkArea, netSupportingWmCheck, motifWmHints, clipboard, targets, text, clipboardProperty;
+        netWmPid, netWorkArea, netSupportingWmCheck, netSupported, netFrameExtents, netRequestFrameExtents,
+        motifWmHints, clipboard, targets, text, clipboardProperty;
   };
   const Atoms& atom() const { return m_atoms; }
 
@@ -117,8 +121,9 @@ class X11Backend final : public DisplayBackend {
   void Activate(X11Window& w);
   void PassActivationToOwner(HWND hWnd);
   bool HasWindowManager();
-  bool IsOpenbox();                 // X11WindowManager.cpp
-  HWND ModalWindowOver(HWND hWnd);  // X11Events.cpp
+  bool IsOpenbox();                       // X11WindowManager.cpp
+  bool WindowManagerSupports(Atom hint);  // X11WindowManager.cpp
+  HWND ModalWindowOver(HWND hWnd);        // X11Events.cpp
   POINT ScreenPoint(HWND hWnd, int x, int y) const;
   void DragWithoutWindowManager(HWND hWnd);
   // Moves the dragged window with a pointer event; false when no drag runs.

@@ -269,6 +269,31 @@ WindowManager::~WindowManager() {
   }
 }
 
+TopPanel::TopPanel(RECT rect) {
+  m_display = XOpenDisplay(DisplayName().c_str());
+  if (!m_display) return;
+  const Window panel = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), rect.left, rect.top,
+                                           static_cast<unsigned>(rect.right - rect.left),
+                                           static_cast<unsigned>(rect.bottom - rect.top), 0, 0, 0x303030);
+  const Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // Left, right, top, bottom, then the extent of each along its edge.
+  const long strut[12] = {0, 0, rect.bottom, 0, 0, 0, 0, 0, rect.left, rect.right - 1, 0, 0};
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(m_display, panel);
+  XSync(m_display, False);
+}
+
+TopPanel::~TopPanel() {
+  // Its window goes with its connection.
+  if (m_display) XCloseDisplay(m_display);
+  Settle();
+}
+
 void MovePointer(HWND hWnd, POINT client) {
   const POINT origin = ServerOrigin(hWnd);
   MovePointerToScreen(POINT{origin.x + client.x, origin.y + client.y});

@@ -16,6 +16,8 @@
 
 #include "win/Types.h"
 
+struct _XDisplay;
+
 namespace win::x11test {
 
 // Xvfb on a free display (-displayfd), with -noreset so that it outlives
@@ -80,6 +82,21 @@ class WindowManager {
  private:
   pid_t m_pid = -1;
   bool m_started = false;
+};
+
+// A desktop panel of another client while the object lives: a dock window
+// on `rect` along the top edge of the screen that reserves its height
+// (_NET_WM_STRUT_PARTIAL), which a window manager takes out of the work
+// area (_NET_WORKAREA).
+class TopPanel {
+ public:
+  explicit TopPanel(RECT rect);
+  ~TopPanel();
+  TopPanel(const TopPanel&) = delete;
+  TopPanel& operator=(const TopPanel&) = delete;
+
+ private:
+  ::_XDisplay* m_display = nullptr;
 };
 
 // The pointer to a point of a top-level window's client area.
