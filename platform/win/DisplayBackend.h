@@ -90,6 +90,17 @@ class DisplayBackend {
   };
   virtual std::optional<TitleFont> FrameTitleFont() = 0;
 
+  // How the desktop asks text on the screen to be drawn (its Xft
+  // settings), each setting only where it gives one.
+  struct TextRendering {
+    std::optional<bool> antialias;
+    std::optional<bool> hinting;
+    std::optional<int> hintStyle;      // 0 none, 1 slight, 2 medium, 3 full
+    std::optional<int> subpixelOrder;  // 0 none, 1 RGB, 2 BGR, 3 vertical RGB, 4 vertical BGR
+    bool operator==(const TextRendering&) const = default;
+  };
+  virtual TextRendering DesktopTextRendering() { return {}; }
+
   // The clipboard's text (nullopt: it holds no text).
   virtual void SetClipboardText(std::optional<std::string> text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;

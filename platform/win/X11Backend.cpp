@@ -93,23 +93,6 @@ HWND TopLevelOf(HWND hWnd) {
   return top;
 }
 
-int ReadDpi(::Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return 96;
-  XrmInitialize();
-  XrmDatabase db = XrmGetStringDatabase(resources);
-  if (!db) return 96;
-  char* type = nullptr;
-  XrmValue value{};
-  int dpi = 96;
-  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    const double read = std::atof(value.addr);
-    if (read >= 48 && read <= 480) dpi = static_cast<int>(read + 0.5);
-  }
-  XrmDestroyDatabase(db);
-  return dpi;
-}
-
 // Text input through the input method, so dead keys and composed
 // characters arrive as text. The input method takes the character set of
 // the locale it is opened in: a program that never chose a locale (the "C"
@@ -175,6 +158,7 @@ X11Backend::X11Backend(::Display* display)
   XSetIOErrorHandler(&ConnectionBroken);
   XSetIOErrorExitHandler(display, &StayAfterConnectionBroken, nullptr);
   m_dpi = ReadDpi(display);
+  m_textRendering = ReadTextRendering(display);
   static const char* names[] = {"WM_PROTOCOLS",
                                 "WM_DELETE_WINDOW",
                                 "WM_STATE",
@@ -211,6 +195,8 @@ X11Backend::X11Backend(::Display* display)
   m_im = OpenInputMethod(display);
   m_clipboardWindow = XCreateSimpleWindow(display, m_root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display, m_clipboardWindow, PropertyChangeMask);
+  // The desktop's resources may change while the program runs.
+  XSelectInput(display, m_root, PropertyChangeMask);
   CurrentPointer() = this;
   SetCursorChangedHandler([this](HCURSOR cursor) { ShowCursor(cursor); });
 }

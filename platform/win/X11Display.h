@@ -63,6 +63,7 @@ class X11Backend final : public DisplayBackend {
   bool Wait(std::optional<int64_t> timerDueMs, const std::function<bool()>& idle) override;
   std::vector<Monitor> Monitors() override;
   int Dpi() override { return m_dpi; }
+  TextRendering DesktopTextRendering() override { return m_textRendering; }
   std::optional<TitleFont> FrameTitleFont() override;    // X11WindowManager.cpp
   std::optional<RECT> FrameExtents(HWND hWnd) override;  // X11WindowManager.cpp
   void SetClipboardText(std::optional<std::string> text) override;
@@ -108,6 +109,9 @@ class X11Backend final : public DisplayBackend {
   void ReadKeyboardState();
   void HandleClientMessage(HWND hWnd, const XClientMessageEvent& event);
   void HandleProperty(HWND hWnd, const XPropertyEvent& event);
+  // A property of the root window changed: the desktop's resources, where
+  // it is they (X11Resources.cpp).
+  void HandleRootProperty(const XPropertyEvent& event);
   void HandleSelectionRequest(const XSelectionRequestEvent& event);
   void HandleDestroyed(HWND hWnd);
   void EndSession();
@@ -134,6 +138,7 @@ class X11Backend final : public DisplayBackend {
   Window m_root;
   XIM m_im = nullptr;
   int m_dpi = 96;
+  TextRendering m_textRendering;
   Atoms m_atoms{};
   std::map<int32_t, X11Window> m_windows;
   std::map<Window, HWND> m_byXid;
@@ -169,6 +174,11 @@ XEvent SelectionRefusal(const XSelectionRequestEvent& request);
 
 // The pixels of an image read from the server, as opaque ARGB, row by row.
 std::vector<uint32_t> OpaquePixels(XImage* image);
+
+// The desktop's resources (X11Resources.cpp): the resolution it gives
+// (Xft.dpi; 96 without), and how it asks text to be drawn.
+int ReadDpi(::Display* display);
+DisplayBackend::TextRendering ReadTextRendering(::Display* display);
 
 // The virtual-key code of a key symbol (0 when it has none).
 uint32_t VirtualKeyOf(unsigned long keysym);

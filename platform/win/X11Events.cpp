@@ -89,6 +89,10 @@ void X11Backend::HandleEvent(XEvent& event) {
     }
     return;
   }
+  if (event.type == PropertyNotify && event.xproperty.window == m_root) {
+    HandleRootProperty(event.xproperty);
+    return;
+  }
   const HWND hWnd = WindowOfX(event.xany.window);
   if (hWnd == kNoWindow || !IsWindow(hWnd)) {
     // A key of a window that is gone (an Alt+letter closed it before the

@@ -294,6 +294,39 @@ TopPanel::~TopPanel() {
   Settle();
 }
 
+namespace {
+
+void SetRootResources(const std::optional<std::string>& resources) {
+  ::Display* display = Connection();
+  if (resources) {
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources->data()), static_cast<int>(resources->size()));
+  } else {
+    XDeleteProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER);
+  }
+  XSync(display, False);
+}
+
+}  // namespace
+
+DesktopResources::DesktopResources(const std::string& resources) {
+  ::Display* display = Connection();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8) {
+    m_before.emplace(reinterpret_cast<const char*>(data), count);
+  }
+  if (data) XFree(data);
+  // A resource named again takes the later value.
+  SetRootResources(m_before.value_or("") + resources);
+}
+
+DesktopResources::~DesktopResources() { SetRootResources(m_before); }
+
 void MovePointer(HWND hWnd, POINT client) {
   const POINT origin = ServerOrigin(hWnd);
   MovePointerToScreen(POINT{origin.x + client.x, origin.y + client.y});

@@ -99,6 +99,21 @@ class TopPanel {
   ::_XDisplay* m_display = nullptr;
 };
 
+// The desktop's X resources (RESOURCE_MANAGER of the root window) have
+// `resources` added while the object lives ("Xft.antialias:\t0\n"), as
+// xrdb -merge or a desktop's settings daemon adds them; the ones before
+// come back after.
+class DesktopResources {
+ public:
+  explicit DesktopResources(const std::string& resources);
+  ~DesktopResources();
+  DesktopResources(const DesktopResources&) = delete;
+  DesktopResources& operator=(const DesktopResources&) = delete;
+
+ private:
+  std::optional<std::string> m_before;
+};
+
 // The pointer to a point of a top-level window's client area.
 void MovePointer(HWND hWnd, POINT client);
 // The pointer to a point of the screen.
