@@ -104,6 +104,10 @@ class DisplayBackend {
   // The clipboard's text (nullopt: it holds no text).
   virtual void SetClipboardText(std::optional<std::string> text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
+  // The primary selection: the text selected last, in this program or
+  // another one, which a middle click pastes (nullopt: it holds no text).
+  virtual void SetPrimarySelection(std::optional<std::string> text) = 0;
+  virtual std::optional<std::string> PrimarySelection() = 0;
 };
 
 // The backend of this process.

@@ -68,6 +68,8 @@ class X11Backend final : public DisplayBackend {
   std::optional<RECT> FrameExtents(HWND hWnd) override;  // X11WindowManager.cpp
   void SetClipboardText(std::optional<std::string> text) override;
   std::optional<std::string> ClipboardText() override;
+  void SetPrimarySelection(std::optional<std::string> text) override;
+  std::optional<std::string> PrimarySelection() override;
 
   ::Display* Connection() const { return m_display; }
   // The X window of a top-level window; 0 when it has none (yet).
@@ -113,6 +115,10 @@ class X11Backend final : public DisplayBackend {
   // it is they (X11Resources.cpp).
   void HandleRootProperty(const XPropertyEvent& event);
   void HandleSelectionRequest(const XSelectionRequestEvent& event);
+  // Owns a selection with the text (nullopt: gives it up), and reads a
+  // selection's text from its owner (X11Clipboard.cpp).
+  void OwnSelection(Atom selection, std::optional<std::string>& held, std::optional<std::string> text);
+  std::optional<std::string> ReadSelection(Atom selection, const std::optional<std::string>& held);
   void HandleDestroyed(HWND hWnd);
   void EndSession();
   // Forgets the X window of a top-level window; false when it had none.
@@ -158,9 +164,11 @@ class X11Backend final : public DisplayBackend {
   // The X cursors made for the layer's cursors, and the one shown.
   std::map<int32_t, Cursor> m_cursors;
   Cursor m_cursor = None;
-  // The clipboard: a window of our own owns the selection.
+  // The clipboard and the primary selection: a window of our own owns
+  // them while the program's text is on them.
   Window m_clipboardWindow = 0;
   std::optional<std::string> m_clipboard;
+  std::optional<std::string> m_primary;
   bool m_lost = false;
   bool m_sessionEnded = false;
 };

@@ -73,6 +73,7 @@ void X11Backend::HandleEvent(XEvent& event) {
   }
   if (event.type == SelectionClear) {
     if (event.xselectionclear.selection == m_atoms.clipboard) m_clipboard.reset();
+    if (event.xselectionclear.selection == XA_PRIMARY) m_primary.reset();
     return;
   }
   // A window manager's frame moved (with the window in it), went away or

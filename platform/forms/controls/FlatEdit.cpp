@@ -23,7 +23,8 @@ FlatEdit::FlatEdit() : StandardControl(0x80000008, 0x80000005) {
   DefineProperty(
       "Text", [this] { return rt::Variant(Text()); }, [this](const rt::Variant& v) { SetText(v.ToString()); });
   DefineProperty(
-      "SelStart", [this] { return rt::Variant(SelStart()); }, [this](const rt::Variant& v) { SetSelStart(v.ToLong()); });
+      "SelStart", [this] { return rt::Variant(SelStart()); },
+      [this](const rt::Variant& v) { SetSelStart(v.ToLong()); });
   DefineProperty(
       "SelLength", [this] { return rt::Variant(SelLength()); },
       [this](const rt::Variant& v) { SetSelLength(v.ToLong()); });
@@ -74,6 +75,7 @@ void FlatEdit::Edited(bool changed) {
   const gdi::RECT text = TextRect(0, 0);
   m_field.View().Reset();
   m_field.View().ScrollToCaret(m_field.Buffer(), Font(), text.right - text.left);
+  m_field.OfferSelection();
   Invalidate();
   if (changed) RaiseEvent("Change");
 }
@@ -125,6 +127,12 @@ bool FlatEdit::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       m_field.DoubleClick(x, Font());
       Edited(false);
       RaiseEvent("DblClick");
+      break;
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONDBLCLK:
+      // The primary selection goes in where the middle button was pressed.
+      if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
+      Edited(m_field.PasteSelection(x, Font()));
       break;
     default:
       return false;

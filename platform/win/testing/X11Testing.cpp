@@ -727,14 +727,14 @@ T PumpUntil(std::future<T>& future) {
 
 }  // namespace
 
-std::optional<std::string> OtherClientReadsClipboard() {
+std::optional<std::string> OtherClientReadsClipboard(const std::string& selection) {
   const std::string name = DisplayString(Connection());
-  std::future<std::optional<std::string>> result = std::async(std::launch::async, [name] {
+  std::future<std::optional<std::string>> result = std::async(std::launch::async, [name, selection] {
     std::optional<std::string> text;
     ::Display* other = XOpenDisplay(name.c_str());
     if (!other) return text;
     const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom clipboard = XInternAtom(other, selection.c_str(), False);
     const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
     const Atom property = XInternAtom(other, "OTHER_CLIENT", False);
     XConvertSelection(other, clipboard, utf8, property, window, CurrentTime);
@@ -766,20 +766,21 @@ struct OtherClipboardOwner::Worker {
   int wake[2] = {-1, -1};
 };
 
-OtherClipboardOwner::OtherClipboardOwner(std::string text) : m_worker(std::make_unique<Worker>()) {
+OtherClipboardOwner::OtherClipboardOwner(std::string text, const std::string& selection)
+    : m_worker(std::make_unique<Worker>()) {
   const std::string name = DisplayString(Connection());
   if (pipe(m_worker->wake) != 0) return;
   std::promise<void> owning;
   std::future<void> owned = owning.get_future();
   Worker* worker = m_worker.get();
-  worker->thread = std::thread([worker, name, text, owning = std::move(owning)]() mutable {
+  worker->thread = std::thread([worker, name, text, selection, owning = std::move(owning)]() mutable {
     ::Display* other = XOpenDisplay(name.c_str());
     if (!other) {
       owning.set_value();
       return;
     }
     const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom clipboard = XInternAtom(other, selection.c_str(), False);
     const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
     XSetSelectionOwner(other, clipboard, window, CurrentTime);
     XSync(other, False);

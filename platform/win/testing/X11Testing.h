@@ -231,14 +231,15 @@ void TurnWheelAtScreen(POINT screen, int notches);
 // What the screen shows in the rectangle, as opaque ARGB pixels, row by row.
 std::vector<uint32_t> ScreenPixels(RECT rect);
 
-// Another client of the server: reads the CLIPBOARD selection as UTF-8
-// text while this program answers its request.
-std::optional<std::string> OtherClientReadsClipboard();
-// Another client owns the CLIPBOARD selection with `text` while the object
-// lives and answers requests for it.
+// Another client of the server: reads the CLIPBOARD selection (or
+// another one, "PRIMARY") as UTF-8 text while this program answers its
+// request; nullopt when nobody holds it.
+std::optional<std::string> OtherClientReadsClipboard(const std::string& selection = "CLIPBOARD");
+// Another client owns the CLIPBOARD selection (or another one, "PRIMARY")
+// with `text` while the object lives and answers requests for it.
 class OtherClipboardOwner {
  public:
-  explicit OtherClipboardOwner(std::string text);
+  explicit OtherClipboardOwner(std::string text, const std::string& selection = "CLIPBOARD");
   ~OtherClipboardOwner();
   OtherClipboardOwner(const OtherClipboardOwner&) = delete;
   OtherClipboardOwner& operator=(const OtherClipboardOwner&) = delete;
