@@ -186,7 +186,8 @@ X11Backend::X11Backend(::Display* display)
                                 "CLIPBOARD",
                                 "TARGETS",
                                 "TEXT",
-                                "QV_CLIPBOARD"};
+                                "QV_CLIPBOARD",
+                                "QV_TIMESTAMP"};
   static_assert(sizeof(names) / sizeof(names[0]) == sizeof(Atoms) / sizeof(Atom));
   XInternAtoms(display, const_cast<char**>(names), static_cast<int>(sizeof(names) / sizeof(names[0])), False,
                reinterpret_cast<Atom*>(&m_atoms));

@@ -62,6 +62,11 @@ void X11Backend::OwnSelection(Atom selection, std::optional<std::string>& held, 
   if (m_lost) return;
   if (held) {
     XSetSelectionOwner(m_display, selection, m_clipboardWindow, m_lastEventTime);
+    // A program that took the selection after the last input this program
+    // saw holds it from a later time: the server's time now comes after.
+    if (XGetSelectionOwner(m_display, selection) != m_clipboardWindow) {
+      XSetSelectionOwner(m_display, selection, m_clipboardWindow, ServerTime());
+    }
   } else if (XGetSelectionOwner(m_display, selection) == m_clipboardWindow) {
     XSetSelectionOwner(m_display, selection, None, m_lastEventTime);
   }
@@ -102,6 +107,29 @@ std::optional<std::string> X11Backend::ReadSelection(Atom selection, const std::
     return text;
   }
   return std::nullopt;
+}
+
+// The time of a change of a property of the backend's own window: an
+// empty append changes nothing but is told with the server's time.
+Time X11Backend::ServerTime() {
+  XChangeProperty(m_display, m_clipboardWindow, m_atoms.timestampProperty, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XFlush(m_display);
+  struct Stamp {
+    Window window;
+    Atom property;
+  } stamp{m_clipboardWindow, m_atoms.timestampProperty};
+  const auto isStamp = [](::Display*, XEvent* e, XPointer arg) -> Bool {
+    const Stamp* s = reinterpret_cast<const Stamp*>(arg);
+    return e->type == PropertyNotify && e->xproperty.window == s->window && e->xproperty.atom == s->property;
+  };
+  const int64_t start = rt::SystemClock().TickMs();
+  for (;;) {
+    XEvent event;
+    if (XCheckIfEvent(m_display, &event, isStamp, reinterpret_cast<XPointer>(&stamp))) return event.xproperty.time;
+    const int64_t left = kConversionTimeoutMs - (rt::SystemClock().TickMs() - start);
+    if (left <= 0 || !WaitReadable(static_cast<int>(left))) return CurrentTime;
+    XEventsQueued(m_display, QueuedAfterReading);
+  }
 }
 
 XEvent SelectionRefusal(const XSelectionRequestEvent& request) {

@@ -88,7 +88,7 @@ class X11Backend final : public DisplayBackend {
         netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateHidden, netWmStateModal, netActiveWindow,
         netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar,
         netWmPid, netWorkArea, netSupportingWmCheck, netSupported, netFrameExtents, netRequestFrameExtents,
-        motifWmHints, clipboard, targets, text, clipboardProperty;
+        motifWmHints, clipboard, targets, text, clipboardProperty, timestampProperty;
   };
   const Atoms& atom() const { return m_atoms; }
 
@@ -119,6 +119,9 @@ class X11Backend final : public DisplayBackend {
   // selection's text from its owner (X11Clipboard.cpp).
   void OwnSelection(Atom selection, std::optional<std::string>& held, std::optional<std::string> text);
   std::optional<std::string> ReadSelection(Atom selection, const std::optional<std::string>& held);
+  // The server's time now (CurrentTime when the server does not tell in
+  // time).
+  Time ServerTime();
   void HandleDestroyed(HWND hWnd);
   void EndSession();
   // Forgets the X window of a top-level window; false when it had none.

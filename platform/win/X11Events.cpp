@@ -72,8 +72,15 @@ void X11Backend::HandleEvent(XEvent& event) {
     return;
   }
   if (event.type == SelectionClear) {
-    if (event.xselectionclear.selection == m_atoms.clipboard) m_clipboard.reset();
-    if (event.xselectionclear.selection == XA_PRIMARY) m_primary.reset();
+    // Another program took the selection, or the program gave it up; the
+    // notice of giving it up comes late, after the program may have taken
+    // it again with new text (the clipboard emptied, then filled), which
+    // stays.
+    const Atom selection = event.xselectionclear.selection;
+    if (XGetSelectionOwner(m_display, selection) != m_clipboardWindow) {
+      if (selection == m_atoms.clipboard) m_clipboard.reset();
+      if (selection == XA_PRIMARY) m_primary.reset();
+    }
     return;
   }
   // A window manager's frame moved (with the window in it), went away or

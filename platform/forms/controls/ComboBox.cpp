@@ -110,7 +110,8 @@ ComboBox::ComboBox() : StandardControl(0x80000008, 0x80000005) {
   DefineProperty(
       "Style", [this] { return rt::Variant(m_style); }, [this](const rt::Variant& v) { SetStyle(v.ToInteger()); });
   DefineProperty(
-      "SelStart", [this] { return rt::Variant(SelStart()); }, [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
+      "SelStart", [this] { return rt::Variant(SelStart()); },
+      [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
   DefineProperty(
       "SelLength", [this] { return rt::Variant(SelLength()); },
       [this](const rt::Variant& v) { Select(SelStart(), v.ToLong()); });

@@ -23,8 +23,7 @@ FlatEdit::FlatEdit() : StandardControl(0x80000008, 0x80000005) {
   DefineProperty(
       "Text", [this] { return rt::Variant(Text()); }, [this](const rt::Variant& v) { SetText(v.ToString()); });
   DefineProperty(
-      "SelStart", [this] { return rt::Variant(SelStart()); },
-      [this](const rt::Variant& v) { SetSelStart(v.ToLong()); });
+      "SelStart", [this] { return rt::Variant(SelStart()); }, [this](const rt::Variant& v) { SetSelStart(v.ToLong()); });
   DefineProperty(
       "SelLength", [this] { return rt::Variant(SelLength()); },
       [this](const rt::Variant& v) { SetSelLength(v.ToLong()); });
