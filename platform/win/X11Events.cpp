@@ -178,7 +178,10 @@ void X11Backend::HandleConfigure(HWND hWnd, const XConfigureEvent& event) {
 
 void X11Backend::TakeServerPlace(HWND hWnd, std::optional<SIZE> size) {
   X11Window* w = Find(hWnd);
-  if (!w || m_lost) return;
+  const WindowData* data = detail::Find(hWnd);
+  // A child window's place is its parent's business, whatever the server
+  // said of the window it had as a top-level window.
+  if (!w || m_lost || !data || (data->style & WS_CHILD) != 0) return;
   int x = 0, y = 0;
   Window child = 0;
   if (!XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child)) return;

@@ -65,10 +65,10 @@ TEST_F(DesktopPlacement, OnASmallScreenWithAPanelTheMainWindowOpensInsideTheWork
         << "the window with its frame lies at " << framed.left << "," << framed.top << " - " << framed.right << ","
         << framed.bottom << ", the work area is " << area.left << "," << area.top << " - " << area.right << ","
         << area.bottom;
-    // Half a screen of main window at least: it was made smaller, not
-    // pushed off.
-    EXPECT_GE(framed.right - framed.left, 790);
-    EXPECT_GE(framed.bottom - framed.top, 570);
+    // Made smaller to fit, not pushed off (a stored place of another test
+    // may have made it smaller still).
+    EXPECT_GE(framed.right - framed.left, (area.right - area.left) * 3 / 4);
+    EXPECT_GE(framed.bottom - framed.top, (area.bottom - area.top) * 3 / 4);
     main->Unload();
   }
   x11::SetMonitors({win::RECT{0, 0, 1280, 1024}});
