@@ -12,6 +12,11 @@
 // procedure of the hosting form ("VB:" links) or raises HyperlinkClick
 // for the host.
 //
+// The user selects the page's text by dragging the mouse over it (Shift
+// with a press extends the selection) or with Ctrl+A; the selection shows
+// in the system's selection colours, is offered as the primary selection
+// and goes to the clipboard with Ctrl+C (or Ctrl+Insert).
+//
 // Any handler of the control's events may refresh it, change its
 // properties or assign a new Text; what a LoadImage handler asks while a
 // pass runs takes effect once the running Refresh has ended.
@@ -23,7 +28,8 @@
 //
 // The implementation is split by concern: KVXHTML.cpp (interface,
 // properties, persistence, life cycle), KVXHTMLView.cpp (refresh,
-// viewport, scrolling, keys) and KVXHTMLMouse.cpp (mouse, hover, links).
+// viewport, scrolling, keys) and KVXHTMLMouse.cpp (mouse, hover, links,
+// selecting the page's text).
 #pragma once
 
 #include <cstdint>
@@ -159,6 +165,8 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   // pixels at the current scroll position; false when it is not drawn.
   bool LinkPoint(int anchorIndex, int& x, int& y) const;
   bool LinkClickPending() const { return !mClickHref.empty(); }
+  // The text the user selected, as it reads; "" without a selection.
+  std::string SelectedText() const;
   // Scrolls to the element of that ID or NAME, as a click on a link to
   // "#name" does (method JumpToName, for a host that follows a link to a
   // name in another page); false when the page has none.
@@ -218,6 +226,18 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   void SetScrollPosition(bool vertical, int64_t pixels);
   // The same, but a position outside the range is not applied (false).
   bool TryScrollPosition(bool vertical, int64_t pixels);
+
+  // Selection (KVXHTMLMouse.cpp): a press starts one at the pointer
+  // (extends the one there is with `extend`), the drag moves its end, the
+  // release offers it as the primary selection and tells whether the
+  // press made one.
+  html::PageDisplayList::TextPlace PlaceAtPointer(float x, float y) const;
+  void StartSelection(float x, float y, bool extend);
+  void ExtendSelection(float x, float y);
+  bool EndSelection();
+  void SelectAll();
+  void CopySelection() const;
+  void ShowSelection();
 
   // Mouse (KVXHTMLMouse.cpp).
   int HitAnchor(float x, float y, bool click) const;
@@ -289,6 +309,12 @@ class KVXHTML : public com::UserControl, private html::PageHost {
   std::string mClickHref;
   std::string mClickID;
   std::string mViewportCursor;  // the cursor resource the viewport shows, empty for the default
+
+  // The selection: where it began and where it ends now, in the page's
+  // text; the same place twice while nothing is selected.
+  html::PageDisplayList::TextPlace m_selectAnchor;
+  html::PageDisplayList::TextPlace m_selectEnd;
+  bool m_selecting = false;  // the left button drags a selection
 
   // Constituents.
   std::shared_ptr<forms::PictureBox> picViewPort;

@@ -1,5 +1,6 @@
 // The HTML view's mouse: the link under the pointer (hand cursor, tooltip,
-// hover colour), dragging the page, jumps to "#" targets, the deferred link
+// hover colour), dragging the page, selecting its text (and the keys that
+// select all and copy), jumps to "#" targets, the deferred link
 // click and its two ends (a public procedure of the hosting form for "VB:"
 // links, HyperlinkClick otherwise), and the viewport's window messages
 // that the subclass sees first (double clicks, loss of focus, leaving).
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "forms/Clipboard.h"
 #include "forms/PictureBox.h"
 #include "forms/Timer.h"
 #include "forms/controls/ScrollBar.h"
@@ -16,6 +18,8 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "services/clsSubClass.h"
+#include "win/Clipboard.h"
+#include "win/Input.h"
 #include "win/InputRouting.h"
 #include "win/Messages.h"
 
@@ -24,6 +28,8 @@ namespace kvctl2 {
 namespace {
 
 constexpr size_t kMaxHostArguments = 8;
+// The left button in the mouse events' button argument.
+constexpr int16_t kLeftButton = 1;
 const std::string kNoLink = "-1";
 
 }  // namespace
@@ -123,6 +129,7 @@ void KVXHTML::picViewPort_MouseMove(int16_t button, int16_t shift, float x, floa
     track.hwndTrack = picViewPort->hWnd();
     win::_TrackMouseEvent(&track);
   });
+  if (m_selecting && (button & kLeftButton) != 0) ExtendSelection(x, y);
   if (mEnableAnchors) {
     const int hit = HitAnchor(x, y, false);
     if (hit >= 0) {
@@ -165,10 +172,16 @@ void KVXHTML::picViewPort_MouseMove(int16_t button, int16_t shift, float x, floa
 }
 
 void KVXHTML::picViewPort_MouseDown(int16_t button, int16_t shift, float x, float y) {
-  if (!mOverLink && mPageMover && (panV->Visible() || panH->Visible())) {
+  const bool dragsPage = !mOverLink && mPageMover && (panV->Visible() || panH->Visible());
+  if (dragsPage) {
     mDragY = static_cast<int32_t>(std::nearbyint(y));
     mDragX = static_cast<int32_t>(std::nearbyint(x));
     rt::ResumeNext([&] { SetViewportCursor("ZHANDD"); });
+  } else if (button == kLeftButton && mEnabled && !mOverLink) {
+    // The text is selected from here on (the selection there is extended
+    // with Shift); the keys go to the page, for Ctrl+C.
+    StartSelection(x, y, (shift & com::vbShiftMask) != 0);
+    if (picViewPort->CanFocus()) rt::ResumeNext([&] { win::SetFocus(picViewPort->hWnd()); });
   }
   com::Args args{button, shift, static_cast<double>(x), static_cast<double>(y)};
   Raise("MouseDown", args);
@@ -176,7 +189,10 @@ void KVXHTML::picViewPort_MouseDown(int16_t button, int16_t shift, float x, floa
 
 void KVXHTML::picViewPort_MouseUp(int16_t button, int16_t shift, float x, float y) {
   std::string id = kNoLink, href = kNoLink;
+  // A press that selected text (ending on a link or not) is no click.
+  const bool selected = EndSelection();
   rt::ResumeNext([&] {
+    if (selected) return;
     const int hit = mEnableAnchors ? HitAnchor(x, y, true) : -1;
     if (hit < 0 || mDoc.Elements[static_cast<size_t>(hit)].Href.empty()) return;
     const HTMLElement& link = mDoc.Elements[static_cast<size_t>(hit)];
@@ -242,6 +258,67 @@ void KVXHTML::mSubClass_NewMessage(int32_t /*hWnd*/, int32_t& uMsg, win::WPARAM&
       rt::ResumeNext([this, before] { HoverRender(before); });
     }
   }
+}
+
+// Selecting the text: a press on the page (not on a link) starts a
+// selection at the pointer, the drag moves its end, the release offers it
+// as the primary selection; Ctrl+A selects the whole text and Ctrl+C copies
+// the selection to the clipboard.
+
+std::string KVXHTML::SelectedText() const {
+  const html::PageDisplayList* list = m_pageImage.DisplayList();
+  return list ? list->SelectedText() : std::string();
+}
+
+html::PageDisplayList::TextPlace KVXHTML::PlaceAtPointer(float x, float y) const {
+  const html::PageDisplayList* list = m_pageImage.DisplayList();
+  if (!list) return {};
+  return list->PlaceAt(std::lround(x) + int64_t{ScrollX()}, std::lround(y) + int64_t{ScrollY()});
+}
+
+void KVXHTML::ShowSelection() {
+  m_pageImage.Select(m_selectAnchor, m_selectEnd);
+  ShowPage();
+}
+
+void KVXHTML::StartSelection(float x, float y, bool extend) {
+  const html::PageDisplayList* list = m_pageImage.DisplayList();
+  if (!list || !list->HasText()) return;
+  m_selecting = true;
+  m_selectEnd = PlaceAtPointer(x, y);
+  if (!extend) m_selectAnchor = m_selectEnd;
+  ShowSelection();
+}
+
+void KVXHTML::ExtendSelection(float x, float y) {
+  const html::PageDisplayList::TextPlace end = PlaceAtPointer(x, y);
+  if (end == m_selectEnd) return;
+  m_selectEnd = end;
+  ShowSelection();
+}
+
+bool KVXHTML::EndSelection() {
+  if (!m_selecting) return false;
+  m_selecting = false;
+  if (m_selectAnchor == m_selectEnd) return false;
+  if (const std::string text = SelectedText(); !text.empty()) win::SetPrimarySelection(text);
+  return true;
+}
+
+void KVXHTML::SelectAll() {
+  const html::PageDisplayList* list = m_pageImage.DisplayList();
+  if (!list || !list->HasText()) return;
+  m_selectAnchor = {};
+  m_selectEnd = list->TextEnd();
+  ShowSelection();
+  if (const std::string text = SelectedText(); !text.empty()) win::SetPrimarySelection(text);
+}
+
+void KVXHTML::CopySelection() const {
+  const std::string text = SelectedText();
+  if (text.empty()) return;
+  forms::Clipboard::Clear();
+  forms::Clipboard::SetText(text);
 }
 
 void KVXHTML::SetViewportCursor(const char* cursor) {

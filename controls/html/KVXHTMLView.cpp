@@ -3,7 +3,8 @@
 // page grew wider, draw last, set the scroll bars, again while a bar
 // appears or goes) and the requests of event handlers made meanwhile; the
 // copy of the visible window of the page; scroll bar events, keyboard
-// and wheel scrolling in page pixels and the focus kept away from the bars.
+// and wheel scrolling in page pixels (Ctrl+A and Ctrl+C selecting and
+// copying the text), and the focus kept away from the bars.
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -41,6 +42,10 @@ constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyUp = 38;
 constexpr int16_t kKeyRight = 39;
 constexpr int16_t kKeyDown = 40;
+// Ctrl with these selects all and copies.
+constexpr int16_t kKeyInsert = 45;
+constexpr int16_t kKeyA = 65;
+constexpr int16_t kKeyC = 67;
 // A notch of the wheel moves the page by about three lines of text.
 constexpr int64_t kWheelNotchPixels = 48;
 
@@ -173,6 +178,9 @@ void KVXHTML::LayOut(int width) {
     RenderPage(measuring);
   }
   auto list = std::make_unique<html::PageDisplayList>();
+  // The new page has no selection.
+  m_selectAnchor = m_selectEnd = {};
+  m_selecting = false;
   const int32_t hover = mHoverAnchor;
   html::PageCanvas drawing(metrics, m_measures, list.get());
   RenderPage(drawing);
@@ -255,7 +263,11 @@ void KVXHTML::SetScrollPosition(bool vertical, int64_t pixels) {
   if (axis.Position() != before && mDoc.Count() > 0) ShowPage();
 }
 
-void KVXHTML::picViewPort_KeyDown(int16_t keyCode, int16_t /*shift*/) {
+void KVXHTML::picViewPort_KeyDown(int16_t keyCode, int16_t shift) {
+  if ((shift & com::vbCtrlMask) != 0) {
+    if (keyCode == kKeyA) SelectAll();
+    if (keyCode == kKeyC || keyCode == kKeyInsert) CopySelection();
+  }
   // Positions in page pixels: an arrow moves by the bar's small change in
   // pixels, a page key by one viewport.
   const bool vertical = mEnableScroll == htmScrollBars::Vertikal || mEnableScroll == htmScrollBars::Beide;

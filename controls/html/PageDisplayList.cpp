@@ -1,7 +1,10 @@
 #include "html/PageDisplayList.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
+#include "forms/ControlPainter.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/Owned.h"
@@ -30,6 +33,33 @@ void PaintPictureAt(gdi::DrawingSurface& target, const com::StdPicture& picture,
     target.PaintPicture(picture.Icon(), x, y, width, height);
   else
     target.PaintPicture(picture.Bitmap(), x, y, width, height);
+}
+
+constexpr const char* kCrLf = "\r\n";
+
+// The byte offsets of a text's character boundaries, its end included.
+std::vector<size_t> Boundaries(std::string_view text) {
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) offsets.push_back(i);
+  }
+  offsets.push_back(text.size());
+  return offsets;
+}
+
+// The width in pixels of the first `bytes` of a text in the font selected
+// into the device context.
+int PrefixWidth(gdi::HDC hdc, std::string_view text, size_t bytes) {
+  if (bytes == 0) return 0;
+  gdi::SIZE size{};
+  gdi::GetTextExtentPoint32A(hdc, text.substr(0, bytes), static_cast<int>(bytes), &size);
+  return size.cx;
+}
+
+int64_t Distance(int64_t value, int64_t from, int64_t to) {
+  if (value < from) return from - value;
+  if (value >= to) return value - to + 1;
+  return 0;
 }
 
 }  // namespace
@@ -65,6 +95,7 @@ void PageDisplayList::Text(int64_t x, int64_t y, int64_t width, int64_t height, 
   op.Bounds = {std::max(x - overhang, clipLeft), y, std::min(x + width + overhang, clipRight), y + height};
   if (op.Bounds.Right <= op.Bounds.Left) return;  // nothing of it shows
   m_texts.push_back(std::move(text));
+  m_textOps.push_back(m_ops.size());
   Add(std::move(op), std::min(x + width, clipRight), y + height);
 }
 
@@ -88,8 +119,7 @@ void PageDisplayList::Fill(int64_t left, int64_t top, int64_t right, int64_t bot
   AddBox(Kind::Fill, left, top, right, bottom, color);
 }
 
-void PageDisplayList::Picture(const com::StdPicturePtr& picture, int64_t x, int64_t y, int64_t width,
-                              int64_t height) {
+void PageDisplayList::Picture(const com::StdPicturePtr& picture, int64_t x, int64_t y, int64_t width, int64_t height) {
   if (!picture || picture->IsEmpty() || width <= 0 || height <= 0) return;
   Op op;
   op.What = Kind::Picture;
@@ -200,12 +230,14 @@ void PageDisplayList::DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t 
       const int x = static_cast<int>(Near(op.X1 - left)), y = static_cast<int>(Near(op.Y1 - top));
       if (op.ClipLeft == kNoClipLeft && op.ClipRight == kNoClipRight) {
         gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
+        DrawSelected(target, op, x, y);
         break;
       }
       const int saved = gdi::SaveDC(hdc);
       gdi::IntersectClipRect(hdc, static_cast<int>(Near(op.ClipLeft - left)), 0,
                              static_cast<int>(Near(op.ClipRight - left)), target.PixelHeight());
       gdi::TextOutA(hdc, x, y, m_texts[static_cast<size_t>(op.Data)]);
+      DrawSelected(target, op, x, y);
       gdi::RestoreDC(hdc, saved);
       break;
     }
@@ -257,9 +289,139 @@ std::vector<PageDisplayList::Item> PageDisplayList::Items() const {
   return items;
 }
 
+// The page's text as the user selects it: places in the texts, the text
+// between two places as it reads, and the selected part drawn in the
+// system's selection colours.
+
+PageDisplayList::TextPlace PageDisplayList::TextEnd() const {
+  if (m_texts.empty()) return {};
+  return {static_cast<int32_t>(m_texts.size() - 1), m_texts.back().size()};
+}
+
+PageDisplayList::TextPlace PageDisplayList::PlaceAt(int64_t x, int64_t y) const {
+  if (m_texts.empty()) return {};
+  // The text on the line at y nearest to x; without one there, the nearest
+  // line's.
+  size_t best = 0;
+  int64_t bestDown = std::numeric_limits<int64_t>::max(), bestAcross = bestDown;
+  for (size_t i = 0; i < m_texts.size(); ++i) {
+    const Op& op = m_ops[m_textOps[i]];
+    const int64_t down = Distance(y, op.Y1, op.Y2);
+    const int64_t across = Distance(x, op.X1, op.X2);
+    if (down < bestDown || (down == bestDown && across < bestAcross)) {
+      best = i;
+      bestDown = down;
+      bestAcross = across;
+    }
+  }
+  const Op& op = m_ops[m_textOps[best]];
+  const std::string& text = m_texts[best];
+  if (x <= op.X1) return {static_cast<int32_t>(best), 0};
+  if (x >= op.X2) return {static_cast<int32_t>(best), text.size()};
+  gdi::DrawingSurface measure(1, 1);
+  measure.SetScaleMode(gdi::vbPixels);
+  measure.SetFont(m_fonts[static_cast<size_t>(op.Font)]);
+  size_t nearest = 0;
+  int64_t nearestGap = std::numeric_limits<int64_t>::max();
+  for (size_t offset : Boundaries(text)) {
+    const int64_t gap = std::abs(op.X1 + PrefixWidth(measure.hDC(), text, offset) - x);
+    if (gap < nearestGap) {
+      nearest = offset;
+      nearestGap = gap;
+    }
+  }
+  return {static_cast<int32_t>(best), nearest};
+}
+
+std::string PageDisplayList::TextBetween(TextPlace a, TextPlace b) const {
+  if (m_texts.empty()) return {};
+  const TextPlace from = std::min(a, b), to = std::max(a, b);
+  const int32_t last = std::min(to.Text, static_cast<int32_t>(m_texts.size()) - 1);
+  std::string out;
+  const Op* previous = nullptr;
+  for (int32_t i = std::max(0, from.Text); i <= last; ++i) {
+    const std::string& text = m_texts[static_cast<size_t>(i)];
+    const size_t first = i == from.Text ? std::min(from.Offset, text.size()) : 0;
+    const size_t end = i == to.Text ? std::min(to.Offset, text.size()) : text.size();
+    if (end <= first && i != from.Text) continue;
+    const Op& op = m_ops[m_textOps[static_cast<size_t>(i)]];
+    if (previous) {
+      // A text below the one before starts a line; one beside it after a
+      // gap wider than a blank is a word of its own.
+      if (op.Y1 >= previous->Y2) {
+        out += kCrLf;
+      } else if (op.X1 - previous->X2 > (op.Y2 - op.Y1) / 4 && !out.empty() && out.back() != ' ' &&
+                 first < text.size() && text[first] != ' ') {
+        out += ' ';
+      }
+    }
+    out.append(text, first, end - first);
+    previous = &op;
+  }
+  return out;
+}
+
+std::vector<PageBox> PageDisplayList::Select(TextPlace a, TextPlace b) {
+  const TextPlace from = std::min(a, b), to = std::max(a, b);
+  std::vector<PageBox> changed;
+  for (size_t i = 0; i < m_texts.size(); ++i) {
+    const auto text = static_cast<int32_t>(i);
+    if (BytesBetween(text, m_selectFrom, m_selectTo) == BytesBetween(text, from, to)) continue;
+    // The text before draws the gap up to this one in the selection's
+    // colour or not.
+    const PageBox& box = m_ops[m_textOps[i]].Bounds;
+    const PageBox& before = i > 0 ? m_ops[m_textOps[i - 1]].Bounds : box;
+    changed.push_back(PageBox{std::min(box.Left, before.Left), std::min(box.Top, before.Top),
+                              std::max(box.Right, before.Right), std::max(box.Bottom, before.Bottom)});
+  }
+  m_selectFrom = from;
+  m_selectTo = to;
+  return changed;
+}
+
+std::pair<size_t, size_t> PageDisplayList::BytesBetween(int32_t text, TextPlace from, TextPlace to) const {
+  if (from == to || text < from.Text || text > to.Text) return {0, 0};
+  const size_t size = m_texts[static_cast<size_t>(text)].size();
+  const size_t first = text == from.Text ? std::min(from.Offset, size) : 0;
+  const size_t end = text == to.Text ? std::min(to.Offset, size) : size;
+  if (end <= first) return {0, 0};
+  return {first, end};
+}
+
+void PageDisplayList::DrawSelected(gdi::DrawingSurface& target, const Op& op, int x, int y) const {
+  const auto [first, end] = BytesBetween(op.Data, m_selectFrom, m_selectTo);
+  if (first >= end) return;
+  const std::string& text = m_texts[static_cast<size_t>(op.Data)];
+  const gdi::HDC hdc = target.hDC();
+  const int left = x + PrefixWidth(hdc, text, first);
+  const int right = x + PrefixWidth(hdc, text, end);
+  const gdi::RECT selected{left, y, right, y + static_cast<int>(op.Y2 - op.Y1)};
+  const forms::painter::ItemColors colors = forms::painter::SelectionColors(true);
+  // The selection runs on over the gap to the next text of the line where
+  // that is selected too (the blank between two words).
+  gdi::RECT background = selected;
+  const auto next = static_cast<size_t>(op.Data) + 1;
+  if (end == text.size() && next < m_texts.size()) {
+    const Op& after = m_ops[m_textOps[next]];
+    const bool sameLine = after.Y1 < op.Y2 && op.Y1 < after.Y2 && after.X1 >= op.X2;
+    if (sameLine && BytesBetween(static_cast<int32_t>(next), m_selectFrom, m_selectTo).second > 0) {
+      background.right = std::max(background.right, x + static_cast<int>(after.X1 - op.X1));
+    }
+  }
+  forms::painter::DrawSelection(hdc, background, true);
+  const int saved = gdi::SaveDC(hdc);
+  gdi::IntersectClipRect(hdc, selected.left, selected.top, selected.right, selected.bottom);
+  const uint32_t color = target.ForeColor();
+  target.SetForeColor(colors.text);
+  gdi::TextOutA(hdc, x, y, text);
+  target.SetForeColor(color);
+  gdi::RestoreDC(hdc, saved);
+}
+
 size_t PageDisplayList::MemoryBytes() const {
   size_t bytes = sizeof(*this) + m_ops.capacity() * sizeof(Op) + m_texts.capacity() * sizeof(std::string) +
-                 m_fonts.capacity() * sizeof(gdi::SurfaceFont) + m_pictures.capacity() * sizeof(com::StdPicturePtr);
+                 m_textOps.capacity() * sizeof(size_t) + m_fonts.capacity() * sizeof(gdi::SurfaceFont) +
+                 m_pictures.capacity() * sizeof(com::StdPicturePtr);
   for (const std::string& text : m_texts) {
     if (text.capacity() > sizeof(std::string)) bytes += text.capacity();
   }

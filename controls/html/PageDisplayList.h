@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com/StdPicture.h"
@@ -24,14 +25,14 @@ namespace kvctl2::html {
 
 // What lies under the page's content.
 struct PageBackground {
-  uint32_t Color = 0;           // the page colour (OLE colour)
-  com::StdPicturePtr Picture;   // the control's picture, at the page's top left
-  bool Gradient = false;        // from GradientColor1 to GradientColor2 over the whole page
+  uint32_t Color = 0;          // the page colour (OLE colour)
+  com::StdPicturePtr Picture;  // the control's picture, at the page's top left
+  bool Gradient = false;       // from GradientColor1 to GradientColor2 over the whole page
   float GradientAngle = 0;
   uint32_t GradientColor1 = 0;
   uint32_t GradientColor2 = 0;
-  com::StdPicturePtr Tiles;     // tiled over the page from its top left
-  int32_t TileWidth = 0;        // the tile's size in pixels
+  com::StdPicturePtr Tiles;  // tiled over the page from its top left
+  int32_t TileWidth = 0;     // the tile's size in pixels
   int32_t TileHeight = 0;
 };
 
@@ -87,6 +88,30 @@ class PageDisplayList {
   // in the order drawn.
   std::map<int32_t, std::vector<PageBox>> LinkPieces() const;
 
+  // The page's text as the user selects it. A place
+  // in it: a text (by its order among the texts, the order they read in)
+  // and a byte offset into that text, at the start of a character or at
+  // its end.
+  struct TextPlace {
+    int32_t Text = 0;
+    size_t Offset = 0;
+    auto operator<=>(const TextPlace&) const = default;
+  };
+  bool HasText() const { return !m_texts.empty(); }
+  // The place nearest to a page point: in the text on the line at y (else
+  // the nearest line), at the character boundary nearest to x.
+  TextPlace PlaceAt(int64_t x, int64_t y) const;
+  TextPlace TextEnd() const;
+  // The text between two places (either order) as it reads: the texts of
+  // a line side by side, a blank where a gap parts two of them, the lines
+  // apart by CR LF.
+  std::string TextBetween(TextPlace a, TextPlace b) const;
+  // Shows the text between two places selected (either order; the same
+  // place twice: nothing), in the system's selection colours; returns the
+  // boxes whose drawing changed.
+  std::vector<PageBox> Select(TextPlace a, TextPlace b);
+  std::string SelectedText() const { return TextBetween(m_selectFrom, m_selectTo); }
+
   // The memory the list takes, in bytes (the pictures it draws belong to
   // the control's picture list and are not counted).
   size_t MemoryBytes() const;
@@ -108,9 +133,9 @@ class PageDisplayList {
  private:
   struct Op {
     Kind What = Kind::Text;
-    int32_t Font = 0;   // text: index into m_fonts
+    int32_t Font = 0;  // text: index into m_fonts
     int32_t Link = kNoLink;
-    int32_t Data = 0;   // text: index into m_texts; picture: index into m_pictures
+    int32_t Data = 0;  // text: index into m_texts; picture: index into m_pictures
     uint32_t Color = 0;
     int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // text: cell; line: ends; fill: corners; picture: x, y, width, height
     int64_t ClipLeft = kNoClipLeft, ClipRight = kNoClipRight;
@@ -122,11 +147,20 @@ class PageDisplayList {
   void DrawBackground(gdi::DrawingSurface& target, int64_t left, int64_t top, int64_t pageWidth,
                       int64_t pageHeight) const;
   void DrawOp(gdi::DrawingSurface& target, const Op& op, int64_t left, int64_t top) const;
+  // The bytes of a text between two places (from <= to), [first, second);
+  // {0, 0} when none of it lies between them.
+  std::pair<size_t, size_t> BytesBetween(int32_t text, TextPlace from, TextPlace to) const;
+  // Draws the selected part of a text over what DrawOp drew: the
+  // selection's background and the text in the selection's colour.
+  void DrawSelected(gdi::DrawingSurface& target, const Op& op, int x, int y) const;
 
   std::vector<Op> m_ops;
   std::vector<std::string> m_texts;
   std::vector<gdi::SurfaceFont> m_fonts;
   std::vector<com::StdPicturePtr> m_pictures;
+  std::vector<size_t> m_textOps;  // the operation of each text
+  TextPlace m_selectFrom;         // the selection, from <= to
+  TextPlace m_selectTo;
   int64_t m_inkRight = 0;
   int64_t m_inkBottom = 0;
 };

@@ -101,8 +101,14 @@ int64_t PageImage::Point(int64_t x, int64_t y) const {
 }
 
 void PageImage::Recolour(int32_t link, uint32_t color) {
-  if (!m_list) return;
-  const std::vector<PageBox> boxes = m_list->Recolour(link, color);
+  if (m_list) DropTiles(m_list->Recolour(link, color));
+}
+
+void PageImage::Select(PageDisplayList::TextPlace a, PageDisplayList::TextPlace b) {
+  if (m_list) DropTiles(m_list->Select(a, b));
+}
+
+void PageImage::DropTiles(const std::vector<PageBox>& boxes) {
   if (boxes.empty()) return;
   std::erase_if(m_tiles, [&](const Tile& tile) {
     const PageBox area{tile.Column * kTile, tile.Row * kTile, (tile.Column + 1) * kTile, (tile.Row + 1) * kTile};

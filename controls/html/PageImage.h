@@ -46,6 +46,9 @@ class PageImage {
   // Gives the texts of a link the colour; the tiles they lie on are drawn
   // again when next shown.
   void Recolour(int32_t link, uint32_t color);
+  // Shows the text between two places selected (PageDisplayList::Select);
+  // the tiles it changes are drawn again when next shown.
+  void Select(PageDisplayList::TextPlace a, PageDisplayList::TextPlace b);
 
   // The memory the page picture takes: its display list and its tiles.
   size_t MemoryBytes() const;
@@ -58,6 +61,7 @@ class PageImage {
     gdi::OwnedBitmap Bitmap;
   };
   const Tile& TileAt(int64_t column, int64_t row) const;
+  void DropTiles(const std::vector<PageBox>& boxes);
   void Evict() const;
 
   std::unique_ptr<PageDisplayList> m_list;

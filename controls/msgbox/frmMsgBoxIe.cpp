@@ -1,13 +1,17 @@
 #include "msgbox/frmMsgBoxIe.h"
 
+#include <vector>
+
 #include "forms/Clipboard.h"
+#include "forms/MsgBox.h"
+#include "html/KVXHTML.h"
 #include "msgbox/MailTo.h"
 #include "msgbox/MsgState.h"
-#include "win/Menu.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Date.h"
 #include "runtime/Strings.h"
 #include "shell/ShellExecute.h"
+#include "win/Menu.h"
 #include "win/Window.h"
 
 namespace kvctl2 {
@@ -76,9 +80,7 @@ void frmMsgBoxIe::Form_QueryUnload(int16_t& cancel, int16_t) {
   if (MessageState().Result == 0) cancel = 1;
 }
 
-void frmMsgBoxIe::Form_Unload(int16_t&) {
-  Timer1()->SetEnabled(false);
-}
+void frmMsgBoxIe::Form_Unload(int16_t&) { Timer1()->SetEnabled(false); }
 
 void frmMsgBoxIe::Form_Paint() {
   rt::ResumeNext([&] {
@@ -101,13 +103,40 @@ void frmMsgBoxIe::Form_Paint() {
 
 void frmMsgBoxIe::chkMsg_Click() { MessageState().DisplayAgainFlag = chkMsg()->Value() != forms::vbChecked; }
 
-std::string frmMsgBoxIe::CopyText() const {
+std::string frmMsgBoxIe::DetailsText() const {
   std::string details = txtDetail()->Get("RawText").ToString();
   details = rt::Replace(details, "<b>", "");
-  details = rt::Replace(details, "</b>", "");
+  return rt::Replace(details, "</b>", "");
+}
+
+std::string frmMsgBoxIe::CopyText() const {
   const rt::DateValue now = rt::Now();
   return "!> " + rt::Trim(Caption()) + kCrLf + kCrLf + lblMsg()->Caption() + kCrLf + kCrLf + "<" +
-         rt::ShortDateText(now) + "/" + rt::TimeText(now) + ">" + kCrLf + details;
+         rt::ShortDateText(now) + "/" + rt::TimeText(now) + ">" + kCrLf + DetailsText();
+}
+
+std::string frmMsgBoxIe::ClipboardText() const {
+  std::vector<std::string> sections{lblMsg()->Caption()};
+  if (std::string details = DetailsText(); !details.empty()) sections.push_back(std::move(details));
+  // The result buttons and Help, left to right as they stand.
+  std::vector<std::string> buttons;
+  for (int16_t i = 0; i <= 3; ++i) {
+    if (auto button = cmdSys(i); button->Visible()) buttons.push_back(button->Caption());
+  }
+  return forms::MsgBoxClipboardText(rt::Trim(Caption()), sections, buttons);
+}
+
+void frmMsgBoxIe::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (!forms::IsCopyKey(keyCode, shift)) return;
+  keyCode = 0;
+  rt::ResumeNext([&] {
+    // What the user selected in the details pane, else the whole message.
+    const auto* pane = dynamic_cast<const KVXHTML*>(txtDetail().get());
+    std::string text = pane ? pane->SelectedText() : std::string();
+    if (text.empty()) text = ClipboardText();
+    forms::Clipboard::Clear();
+    forms::Clipboard::SetText(text);
+  });
 }
 
 void frmMsgBoxIe::cmdCopier_Click() {

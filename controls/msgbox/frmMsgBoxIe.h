@@ -4,7 +4,10 @@
 // disabled until it ends. Copy puts the message on the clipboard (and, with
 // automatic mail, opens a mail message), the details button opens and
 // closes the details pane below the buttons, and links of the pane open
-// with the shell.
+// with the shell. Ctrl+C puts the text selected in the details pane on the
+// clipboard, else the whole message as a plain message box's Ctrl+C does
+// (forms::MsgBoxClipboardText: the title, the text, the details, the
+// buttons).
 #pragma once
 
 #include <cstdint>
@@ -37,10 +40,10 @@ class frmMsgBoxIe : public forms::Form {
   com::ControlPtr txtDetail() const { return Control("txtDetail"); }
   std::shared_ptr<forms::Timer> Timer1() const { return Get<forms::Timer>("Timer1"); }
 
-
  protected:
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
   void Form_KeyUp(int16_t& keyCode, int16_t shift) override;
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
   void Form_Unload(int16_t& cancel) override;
@@ -56,6 +59,11 @@ class frmMsgBoxIe : public forms::Form {
   void TrimSystemMenu();
   void SetTopMost(bool topMost);
   std::string CopyText() const;
+  // The details as the copy button puts them: the pane's raw text without
+  // bold tags.
+  std::string DetailsText() const;
+  // The window's text as Ctrl+C puts it on the clipboard.
+  std::string ClipboardText() const;
   std::shared_ptr<forms::CommandButton> AutoButton() const;
 
   bool m_menuTrimmed = false;

@@ -107,6 +107,7 @@ void Form::PaintWindow() {
   const int width = std::max(1, gdi::TwipsToPixelsX(ScaleWidth()));
   const int height = std::max(1, gdi::TwipsToPixelsY(ScaleHeight()));
   gdi::OwnedDC buffer(gdi::CreateSurfaceDC(width, height));
+  const gdi::ScreenTextScope screenText;
   ComposeClient(buffer.Get(), 0, 0);
   gdi::PresentToWindow(m_hwnd, buffer.Get());
 }

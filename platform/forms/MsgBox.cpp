@@ -4,11 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "com/Control.h"
+#include "forms/AccessKeys.h"
 #include "forms/App.h"
 #include "forms/Responder.h"
 #include "forms/dialogs/MsgBoxWindow.h"
 #include "gdi/WindowSurface.h"
 #include "runtime/Error.h"
+#include "win/InputRouting.h"
 
 namespace forms {
 
@@ -34,6 +37,19 @@ std::vector<int32_t> MsgBoxButtons(int32_t buttons) {
 bool MsgBoxOffers(int32_t buttons, int32_t result) {
   const std::vector<int32_t> results = MsgBoxButtons(buttons);
   return std::ranges::find(results, result) != results.end();
+}
+
+std::string MsgBoxClipboardText(std::string_view title, const std::vector<std::string>& sections,
+                                const std::vector<std::string>& buttons) {
+  const std::string rule = std::string(27, '-') + "\r\n";
+  std::string text = rule + std::string(title) + "\r\n" + rule;
+  for (const std::string& section : sections) text += section + "\r\n" + rule;
+  for (const std::string& button : buttons) text += StripAccessKey(button) + "   ";
+  return text + "\r\n" + rule;
+}
+
+bool IsCopyKey(int16_t keyCode, int16_t shift) {
+  return (shift & com::vbCtrlMask) != 0 && (keyCode == 'C' || keyCode == static_cast<int16_t>(win::VK_INSERT));
 }
 
 int32_t MsgBoxEscapeResult(int32_t buttons) {

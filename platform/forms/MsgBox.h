@@ -43,4 +43,15 @@ int32_t MsgBoxEscapeResult(int32_t buttons);
 // Whether `result` is one of the buttons of the style.
 bool MsgBoxOffers(int32_t buttons, int32_t result);
 
+// What Ctrl+C in a message box puts on the clipboard, as the platform
+// does: the title, then each of `sections` (the text, and the details
+// where a box has them), then the buttons' captions (without their access
+// keys, each followed by three blanks), each part between lines of 27
+// dashes, every line ended by CR LF.
+std::string MsgBoxClipboardText(std::string_view title, const std::vector<std::string>& sections,
+                                const std::vector<std::string>& buttons);
+// Whether a key (KeyDown's code and shift) is the copy key: Ctrl+C or
+// Ctrl+Insert.
+bool IsCopyKey(int16_t keyCode, int16_t shift);
+
 }  // namespace forms

@@ -97,6 +97,7 @@ void Popup::PaintWindow() {
   // On a screen the pop-up shows its picture in one piece.
   if (!gdi::HasWindowSurfaces() || m_hwnd == win::kNoWindow) return;
   gdi::OwnedDC buffer(gdi::CreateSurfaceDC(m_width, m_height));
+  const gdi::ScreenTextScope screenText;
   Paint(buffer.Get(), m_width, m_height);
   gdi::PresentToWindow(m_hwnd, buffer.Get());
 }

@@ -1,6 +1,8 @@
 #include "forms/TextBox.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "com/ControlFactory.h"
 #include "forms/Constants.h"
@@ -8,6 +10,8 @@
 #include "forms/controls/ScrollBar.h"
 #include "gdi/Gdi.h"
 #include "runtime/Strings.h"
+#include "win/Clipboard.h"
+#include "win/Messages.h"
 #include "win/Metrics.h"
 
 namespace forms {
@@ -119,6 +123,26 @@ void TextBox::KeyPress(int16_t& keyAscii) {
   } else if (keyAscii >= 32 && keyAscii < 256) {
     SetText(Text() + rt::Chr(static_cast<uint8_t>(keyAscii)));
   }
+}
+
+bool TextBox::HandleMessage(uint32_t msg, win::WPARAM, win::LPARAM, win::LRESULT& result) {
+  if (msg != win::WM_MBUTTONDOWN && msg != win::WM_MBUTTONDBLCLK) return false;
+  result = 0;
+  const std::optional<std::string> selection = win::GetPrimarySelection();
+  if (m_locked || !Enabled() || !selection) return true;
+  std::string added;
+  for (size_t i = 0; i < selection->size(); ++i) {
+    const char c = (*selection)[i];
+    if (c == '\r' || c == '\n') {
+      if (!m_multiLine) break;
+      added += "\r\n";
+      if (c == '\r' && i + 1 < selection->size() && (*selection)[i + 1] == '\n') ++i;
+    } else {
+      added += c;
+    }
+  }
+  if (!added.empty()) SetText(Text() + added);
+  return true;
 }
 
 void TextBox::ReadProperties(const com::PropertyBag& bag) {

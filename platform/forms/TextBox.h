@@ -1,6 +1,7 @@
 // The text box: editable text in a sunken white box. Typed characters
-// (KeyPress) are appended, Backspace removes the last one, unless Locked;
-// every change of Text raises Change.
+// (KeyPress) are appended, Backspace removes the last one, and a middle
+// click appends the primary selection, unless Locked; every change of Text
+// raises Change.
 //
 // A multi-line box wraps its text at blanks, takes Enter as a line break
 // (CR LF; a line feed typed on its own stays one) and, with ScrollBars 2
@@ -41,6 +42,10 @@ class TextBox : public StandardControl, public com::ControlContainer {
   void WriteProperties(com::PropertyBag& bag) override;
   void Draw(gdi::HDC hdc, int x, int y) override;
   void KeyPress(int16_t& keyAscii) override;
+  // A middle click appends the primary selection (the text selected last,
+  // here or in another program): a multi-line box with its line breaks as
+  // CR LF, another its first line; not while Locked.
+  bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;
 
   // ControlContainer (for the scroll bar).
   win::HWND ContainerWindow() const override { return hWnd(); }

@@ -4,7 +4,9 @@
 
 #include "forms/Form.h"
 #include "gdi/Twips.h"
+#include "win/DisplayBackend.h"
 #include "win/Metrics.h"
+#include "win/Window.h"
 
 namespace forms {
 
@@ -32,7 +34,20 @@ bool LiesOnAMonitor(const Form& form) {
 }
 
 void KeepInWorkArea(Form& form, bool shrink) {
-  const win::RECT work = WorkAreaOf(form);
+  win::RECT work = WorkAreaOf(form);
+  // Where the window manager's frame reaches beyond the form's own frame,
+  // the form keeps that much more room from the work area's edges, so
+  // that the window lies inside it with its frame.
+  const win::HWND hWnd = form.hWnd();
+  const bool topLevel =
+      hWnd != win::kNoWindow && (static_cast<uint32_t>(win::GetWindowLongA(hWnd, win::GWL_STYLE)) & win::WS_CHILD) == 0;
+  if (const auto shown = topLevel ? win::Display().FrameExtents(hWnd) : std::nullopt) {
+    const NonClientSize own = FrameOf(form.BorderStyle());
+    work.left += gdi::PixelsToTwipsX(std::max(0, shown->left - own.border));
+    work.top += gdi::PixelsToTwipsY(std::max(0, shown->top - own.border - own.caption));
+    work.right -= gdi::PixelsToTwipsX(std::max(0, shown->right - own.border));
+    work.bottom -= gdi::PixelsToTwipsY(std::max(0, shown->bottom - own.border));
+  }
   const int32_t width = shrink ? std::min(form.Width(), work.right - work.left) : form.Width();
   const int32_t height = shrink ? std::min(form.Height(), work.bottom - work.top) : form.Height();
   const int32_t left = std::max(work.left, std::min(form.Left(), work.right - width));

@@ -20,6 +20,7 @@
 #include "gdi/Canvas.h"
 #include "gdi/GlyphPlacement.h"
 #include "gdi/PangoOwners.h"
+#include "gdi/WindowSurface.h"
 
 namespace gdi::detail {
 
@@ -62,7 +63,12 @@ class PangoBackend final : public FontBackend {
 
   ~PangoBackend() override {
     UnrefObject(m_layout);
-    m_placement.reset();  // its fonts before the contexts and the font map
+    // The placements' fonts before the contexts and the font map.
+    for (auto& [key, drawing] : m_screenDrawing) {
+      drawing.placement.reset();
+      UnrefObject(drawing.context);
+    }
+    m_placement.reset();
     UnrefObject(m_drawingContext);
     UnrefObject(m_context);
     UnrefObject(m_fontMap);
@@ -103,10 +109,11 @@ class PangoBackend final : public FontBackend {
       cairo_rectangle(cr.ptr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
       cairo_clip(cr.ptr);
       cairo_set_source_rgb(cr.ptr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+      GlyphPlacement& placement = PlacementFor(ScreenTextRendering());
       if (item != nullptr)
-        m_placement->Show(cr.ptr, {{item->analysis.font, glyphs.ptr}}, x, top + tm.tmAscent);
+        placement.Show(cr.ptr, {{item->analysis.font, glyphs.ptr}}, x, top + tm.tmAscent);
       else
-        m_placement->Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
+        placement.Show(cr.ptr, pango_layout_get_line(m_layout, 0), x, top + tm.tmAscent);
     }
     cairo_surface_flush(surface.ptr);
   }
@@ -138,15 +145,56 @@ class PangoBackend final : public FontBackend {
   }
 
  private:
-  PangoContext* CreateContext(cairo_hint_metrics_t metrics) {
+  // A context with the pinned font options (grey anti-aliasing, full
+  // hinting), or with what the desktop asks for text on the screen where
+  // it asks for something.
+  PangoContext* CreateContext(cairo_hint_metrics_t metrics,
+                              const win::DisplayBackend::TextRendering* desktop = nullptr) {
     PangoContext* context = pango_font_map_create_context(m_fontMap);
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_GRAY;
+    cairo_hint_style_t hintStyle = CAIRO_HINT_STYLE_FULL;
+    if (desktop) {
+      static constexpr cairo_subpixel_order_t kOrders[] = {CAIRO_SUBPIXEL_ORDER_DEFAULT, CAIRO_SUBPIXEL_ORDER_RGB,
+                                                           CAIRO_SUBPIXEL_ORDER_BGR, CAIRO_SUBPIXEL_ORDER_VRGB,
+                                                           CAIRO_SUBPIXEL_ORDER_VBGR};
+      static constexpr cairo_hint_style_t kHintStyles[] = {CAIRO_HINT_STYLE_NONE, CAIRO_HINT_STYLE_SLIGHT,
+                                                           CAIRO_HINT_STYLE_MEDIUM, CAIRO_HINT_STYLE_FULL};
+      if (desktop->antialias == false) {
+        antialias = CAIRO_ANTIALIAS_NONE;
+      } else if (desktop->subpixelOrder.value_or(0) > 0) {
+        antialias = CAIRO_ANTIALIAS_SUBPIXEL;
+        cairo_font_options_set_subpixel_order(options, kOrders[*desktop->subpixelOrder]);
+      }
+      if (desktop->hinting == false) {
+        hintStyle = CAIRO_HINT_STYLE_NONE;
+      } else if (desktop->hintStyle) {
+        hintStyle = kHintStyles[*desktop->hintStyle];
+      }
+    }
+    cairo_font_options_set_antialias(options, antialias);
+    cairo_font_options_set_hint_style(options, hintStyle);
     cairo_font_options_set_hint_metrics(options, metrics);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     return context;
+  }
+
+  // The glyph placement that draws with the desktop's rendering (the
+  // pinned one for nullptr). Text is laid out alike either way: only how
+  // each glyph is drawn differs.
+  GlyphPlacement& PlacementFor(const win::DisplayBackend::TextRendering* desktop) {
+    if (!desktop) return *m_placement;
+    const auto key = std::make_tuple(desktop->antialias.value_or(true) ? 1 : 0, desktop->hinting.value_or(true) ? 1 : 0,
+                                     desktop->hintStyle.value_or(-1), desktop->subpixelOrder.value_or(-1));
+    auto it = m_screenDrawing.find(key);
+    if (it == m_screenDrawing.end()) {
+      ScreenDrawing drawing;
+      drawing.context = CreateContext(CAIRO_HINT_METRICS_ON, desktop);
+      drawing.placement = std::make_unique<GlyphPlacement>(drawing.context);
+      it = m_screenDrawing.emplace(key, std::move(drawing)).first;
+    }
+    return *it->second.placement;
   }
 
   // The em size in pixels for a LOGFONT height: negative heights are em
@@ -303,6 +351,12 @@ class PangoBackend final : public FontBackend {
   PangoLayout* m_layout = nullptr;
   PangoContext* m_drawingContext = nullptr;
   std::unique_ptr<GlyphPlacement> m_placement;
+  // The drawing contexts of the desktop's renderings of text on the screen.
+  struct ScreenDrawing {
+    PangoContext* context = nullptr;
+    std::unique_ptr<GlyphPlacement> placement;
+  };
+  std::map<std::tuple<int, int, int, int>, ScreenDrawing> m_screenDrawing;
   std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, TEXTMETRIC> m_metrics;
   std::map<std::tuple<std::string, int32_t, int32_t, uint8_t>, AsciiItems> m_asciiItems;
 };

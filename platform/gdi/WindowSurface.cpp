@@ -11,6 +11,11 @@ namespace gdi {
 
 using namespace detail;
 
+namespace {
+// Painting runs on the thread of the windows.
+thread_local std::optional<win::DisplayBackend::TextRendering> screenText;
+}  // namespace
+
 bool HasWindowSurfaces() { return win::Display().HasScreen(); }
 
 bool PresentToWindow(win::HWND hWnd, HDC hdc) {
@@ -30,5 +35,16 @@ HBITMAP CaptureWindow(win::HWND hWnd) {
   buffer->pixels = std::move(pixels);
   return HBITMAP{AddObject(std::move(buffer))};
 }
+
+ScreenTextScope::ScreenTextScope() : m_previous(screenText) {
+  screenText.reset();
+  if (!HasWindowSurfaces()) return;
+  const win::DisplayBackend::TextRendering rendering = win::Display().DesktopTextRendering();
+  if (rendering != win::DisplayBackend::TextRendering{}) screenText = rendering;
+}
+
+ScreenTextScope::~ScreenTextScope() { screenText = m_previous; }
+
+const win::DisplayBackend::TextRendering* detail::ScreenTextRendering() { return screenText ? &*screenText : nullptr; }
 
 }  // namespace gdi

@@ -8,4 +8,8 @@ void SetClipboardText(std::optional<std::string> text) { Display().SetClipboardT
 
 std::optional<std::string> GetClipboardText() { return Display().ClipboardText(); }
 
+void SetPrimarySelection(std::optional<std::string> text) { Display().SetPrimarySelection(std::move(text)); }
+
+std::optional<std::string> GetPrimarySelection() { return Display().PrimarySelection(); }
+
 }  // namespace win

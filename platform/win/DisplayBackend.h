@@ -50,6 +50,12 @@ class DisplayBackend {
   // Takes over the place where the screen shows the top-level window now,
   // should a window manager have moved it without having told so yet.
   virtual void FollowDisplayedPlace(HWND) {}
+  // The widths of the window manager's frame around a top-level window
+  // (left, top, right and bottom, in pixels) as the window manager tells
+  // them, asked before the window first shows where it answers that;
+  // nullopt where nobody tells (no window manager, or one that keeps its
+  // frames to itself, as weston does).
+  virtual std::optional<RECT> FrameExtents(HWND) { return std::nullopt; }
   // Shows the client area of a top-level window: `pixels` are 32-bit
   // premultiplied ARGB, `width` per row.
   virtual void Present(HWND hWnd, const uint32_t* pixels, int width, int height) = 0;
@@ -84,9 +90,24 @@ class DisplayBackend {
   };
   virtual std::optional<TitleFont> FrameTitleFont() = 0;
 
+  // How the desktop asks text on the screen to be drawn (its Xft
+  // settings), each setting only where it gives one.
+  struct TextRendering {
+    std::optional<bool> antialias;
+    std::optional<bool> hinting;
+    std::optional<int> hintStyle;      // 0 none, 1 slight, 2 medium, 3 full
+    std::optional<int> subpixelOrder;  // 0 none, 1 RGB, 2 BGR, 3 vertical RGB, 4 vertical BGR
+    bool operator==(const TextRendering&) const = default;
+  };
+  virtual TextRendering DesktopTextRendering() { return {}; }
+
   // The clipboard's text (nullopt: it holds no text).
   virtual void SetClipboardText(std::optional<std::string> text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
+  // The primary selection: the text selected last, in this program or
+  // another one, which a middle click pastes (nullopt: it holds no text).
+  virtual void SetPrimarySelection(std::optional<std::string> text) = 0;
+  virtual std::optional<std::string> PrimarySelection() = 0;
 };
 
 // The backend of this process.

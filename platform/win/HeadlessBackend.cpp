@@ -50,9 +50,12 @@ class HeadlessBackend final : public DisplayBackend {
 
   void SetClipboardText(std::optional<std::string> text) override { m_clipboard = std::move(text); }
   std::optional<std::string> ClipboardText() override { return m_clipboard; }
+  void SetPrimarySelection(std::optional<std::string> text) override { m_primary = std::move(text); }
+  std::optional<std::string> PrimarySelection() override { return m_primary; }
 
  private:
   std::optional<std::string> m_clipboard;
+  std::optional<std::string> m_primary;
 };
 
 }  // namespace

@@ -271,6 +271,7 @@ LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newValue) {
       return old;
     case GWL_STYLE: {
       uint32_t style = static_cast<uint32_t>(newValue);
+      const bool wasTopLevel = IsTopLevel(*w);
       if (IsChildStyle(style) != IsChildStyle(w->style) && w->parent != kNoWindow) {
         std::erase(detail::SiblingList(*w), hWnd);
         w->style = style;
@@ -278,7 +279,13 @@ LONG_PTR SetWindowLongA(HWND hWnd, int index, LONG_PTR newValue) {
       } else {
         w->style = style;
       }
-      if (IsTopLevel(*w)) Display().WindowRestyled(hWnd);
+      if (IsTopLevel(*w)) {
+        Display().WindowRestyled(hWnd);
+      } else if (wasTopLevel) {
+        // A child now (a form docked in another one): its parent shows it,
+        // and the display forgets it as a window of its own.
+        Display().WindowDestroyed(hWnd);
+      }
       return old;
     }
     case GWL_EXSTYLE:

@@ -93,23 +93,6 @@ HWND TopLevelOf(HWND hWnd) {
   return top;
 }
 
-int ReadDpi(::Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return 96;
-  XrmInitialize();
-  XrmDatabase db = XrmGetStringDatabase(resources);
-  if (!db) return 96;
-  char* type = nullptr;
-  XrmValue value{};
-  int dpi = 96;
-  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    const double read = std::atof(value.addr);
-    if (read >= 48 && read <= 480) dpi = static_cast<int>(read + 0.5);
-  }
-  XrmDestroyDatabase(db);
-  return dpi;
-}
-
 // Text input through the input method, so dead keys and composed
 // characters arrive as text. The input method takes the character set of
 // the locale it is opened in: a program that never chose a locale (the "C"
@@ -175,6 +158,7 @@ X11Backend::X11Backend(::Display* display)
   XSetIOErrorHandler(&ConnectionBroken);
   XSetIOErrorExitHandler(display, &StayAfterConnectionBroken, nullptr);
   m_dpi = ReadDpi(display);
+  m_textRendering = ReadTextRendering(display);
   static const char* names[] = {"WM_PROTOCOLS",
                                 "WM_DELETE_WINDOW",
                                 "WM_STATE",
@@ -195,11 +179,15 @@ X11Backend::X11Backend(::Display* display)
                                 "_NET_WM_PID",
                                 "_NET_WORKAREA",
                                 "_NET_SUPPORTING_WM_CHECK",
+                                "_NET_SUPPORTED",
+                                "_NET_FRAME_EXTENTS",
+                                "_NET_REQUEST_FRAME_EXTENTS",
                                 "_MOTIF_WM_HINTS",
                                 "CLIPBOARD",
                                 "TARGETS",
                                 "TEXT",
-                                "QV_CLIPBOARD"};
+                                "QV_CLIPBOARD",
+                                "QV_TIMESTAMP"};
   static_assert(sizeof(names) / sizeof(names[0]) == sizeof(Atoms) / sizeof(Atom));
   XInternAtoms(display, const_cast<char**>(names), static_cast<int>(sizeof(names) / sizeof(names[0])), False,
                reinterpret_cast<Atom*>(&m_atoms));
@@ -208,6 +196,8 @@ X11Backend::X11Backend(::Display* display)
   m_im = OpenInputMethod(display);
   m_clipboardWindow = XCreateSimpleWindow(display, m_root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display, m_clipboardWindow, PropertyChangeMask);
+  // The desktop's resources may change while the program runs.
+  XSelectInput(display, m_root, PropertyChangeMask);
   CurrentPointer() = this;
   SetCursorChangedHandler([this](HCURSOR cursor) { ShowCursor(cursor); });
 }
@@ -482,6 +472,7 @@ bool X11Backend::Forget(HWND hWnd, bool destroy) {
     if (destroy) XDestroyWindow(m_display, w.xid);
   }
   m_byXid.erase(w.xid);
+  if (w.frame) m_byFrame.erase(w.frame);
   m_windows.erase(it);
   return true;
 }
@@ -508,8 +499,7 @@ void X11Backend::HandleDestroyed(HWND hWnd) {
 void X11Backend::EndSession() {
   if (m_sessionEnded) return;
   m_sessionEnded = true;
-  std::fprintf(stderr, "%s: the connection to the display is lost; the program ends.\n",
-               program_invocation_short_name);
+  std::fprintf(stderr, "%s: the connection to the display is lost; the program ends.\n", program_invocation_short_name);
   for (HWND hWnd : std::vector<HWND>(GetState().topLevel)) {
     if (IsWindow(hWnd)) SendMessageA(hWnd, WM_ENDSESSION, TRUE, 0);
   }
@@ -628,17 +618,7 @@ void X11Backend::FollowDisplayedPlace(HWND hWnd) {
   if (m_lost || m_following) return;
   X11Window* w = Find(hWnd);
   if (!w || !w->mapped || w->overrideRedirect) return;
-  int x = 0, y = 0;
-  Window child = 0;
-  if (!XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child)) return;
-  RECT current;
-  GetWindowRect(hWnd, &current);
-  if (current.left == x && current.top == y) return;
-  w->placed = RECT{x, y, x + (w->placed.right - w->placed.left), y + (w->placed.bottom - w->placed.top)};
-  const bool following = m_following;
-  m_following = true;
-  SetWindowPos(hWnd, kNoWindow, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_following = following;
+  TakeServerPlace(hWnd);
 }
 
 // Without a window manager the window follows the pointer itself, as the

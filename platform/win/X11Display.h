@@ -30,8 +30,14 @@ struct X11Window {
   bool overrideRedirect = false;
   bool mapped = false;
   bool focusOnMap = false;
+  // The window manager was asked for the frame's widths.
+  bool extentsAsked = false;
   // The geometry last asked of the server, in the layer's coordinates.
   RECT placed{};
+  // The window manager's frame that holds the window: its outermost
+  // window below the root, whose moves the backend follows; 0 while the
+  // window sits on the root itself.
+  Window frame = 0;
 };
 
 class X11Backend final : public DisplayBackend {
@@ -57,9 +63,13 @@ class X11Backend final : public DisplayBackend {
   bool Wait(std::optional<int64_t> timerDueMs, const std::function<bool()>& idle) override;
   std::vector<Monitor> Monitors() override;
   int Dpi() override { return m_dpi; }
-  std::optional<TitleFont> FrameTitleFont() override;  // X11WindowManager.cpp
+  TextRendering DesktopTextRendering() override { return m_textRendering; }
+  std::optional<TitleFont> FrameTitleFont() override;    // X11WindowManager.cpp
+  std::optional<RECT> FrameExtents(HWND hWnd) override;  // X11WindowManager.cpp
   void SetClipboardText(std::optional<std::string> text) override;
   std::optional<std::string> ClipboardText() override;
+  void SetPrimarySelection(std::optional<std::string> text) override;
+  std::optional<std::string> PrimarySelection() override;
 
   ::Display* Connection() const { return m_display; }
   // The X window of a top-level window; 0 when it has none (yet).
@@ -77,7 +87,8 @@ class X11Backend final : public DisplayBackend {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateHidden, netWmStateModal, netActiveWindow,
         netWmMoveResize, netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeToolbar,
-        netWmPid, netWorkArea, netSupportingWmCheck, motifWmHints, clipboard, targets, text, clipboardProperty;
+        netWmPid, netWorkArea, netSupportingWmCheck, netSupported, netFrameExtents, netRequestFrameExtents,
+        motifWmHints, clipboard, targets, text, clipboardProperty, timestampProperty;
   };
   const Atoms& atom() const { return m_atoms; }
 
@@ -89,13 +100,28 @@ class X11Backend final : public DisplayBackend {
  private:
   void HandleEvent(XEvent& event);
   void HandleConfigure(HWND hWnd, const XConfigureEvent& event);
+  // The window went into a window manager's frame or out of it.
+  void FollowFrame(HWND hWnd);
+  // Takes over where the server shows the window now (the corner of its
+  // client area on the root window) and, with `size`, its size.
+  void TakeServerPlace(HWND hWnd, std::optional<SIZE> size = std::nullopt);
   void HandleKey(HWND hWnd, XKeyEvent& event);
   void HandleButton(HWND hWnd, const XButtonEvent& event);
   void HandleFocus(HWND hWnd, const XFocusChangeEvent& event);
   void ReadKeyboardState();
   void HandleClientMessage(HWND hWnd, const XClientMessageEvent& event);
   void HandleProperty(HWND hWnd, const XPropertyEvent& event);
+  // A property of the root window changed: the desktop's resources, where
+  // it is they (X11Resources.cpp).
+  void HandleRootProperty(const XPropertyEvent& event);
   void HandleSelectionRequest(const XSelectionRequestEvent& event);
+  // Owns a selection with the text (nullopt: gives it up), and reads a
+  // selection's text from its owner (X11Clipboard.cpp).
+  void OwnSelection(Atom selection, std::optional<std::string>& held, std::optional<std::string> text);
+  std::optional<std::string> ReadSelection(Atom selection, const std::optional<std::string>& held);
+  // The server's time now (CurrentTime when the server does not tell in
+  // time).
+  Time ServerTime();
   void HandleDestroyed(HWND hWnd);
   void EndSession();
   // Forgets the X window of a top-level window; false when it had none.
@@ -108,8 +134,9 @@ class X11Backend final : public DisplayBackend {
   void Activate(X11Window& w);
   void PassActivationToOwner(HWND hWnd);
   bool HasWindowManager();
-  bool IsOpenbox();                 // X11WindowManager.cpp
-  HWND ModalWindowOver(HWND hWnd);  // X11Events.cpp
+  bool IsOpenbox();                       // X11WindowManager.cpp
+  bool WindowManagerSupports(Atom hint);  // X11WindowManager.cpp
+  HWND ModalWindowOver(HWND hWnd);        // X11Events.cpp
   POINT ScreenPoint(HWND hWnd, int x, int y) const;
   void DragWithoutWindowManager(HWND hWnd);
   // Moves the dragged window with a pointer event; false when no drag runs.
@@ -120,9 +147,12 @@ class X11Backend final : public DisplayBackend {
   Window m_root;
   XIM m_im = nullptr;
   int m_dpi = 96;
+  TextRendering m_textRendering;
   Atoms m_atoms{};
   std::map<int32_t, X11Window> m_windows;
   std::map<Window, HWND> m_byXid;
+  // The window managers' frames, by their X window: the window each holds.
+  std::map<Window, HWND> m_byFrame;
   // Set while the layer follows what the server did, so that the change
   // is not sent back to it.
   bool m_following = false;
@@ -137,9 +167,11 @@ class X11Backend final : public DisplayBackend {
   // The X cursors made for the layer's cursors, and the one shown.
   std::map<int32_t, Cursor> m_cursors;
   Cursor m_cursor = None;
-  // The clipboard: a window of our own owns the selection.
+  // The clipboard and the primary selection: a window of our own owns
+  // them while the program's text is on them.
   Window m_clipboardWindow = 0;
   std::optional<std::string> m_clipboard;
+  std::optional<std::string> m_primary;
   bool m_lost = false;
   bool m_sessionEnded = false;
 };
@@ -153,6 +185,11 @@ XEvent SelectionRefusal(const XSelectionRequestEvent& request);
 
 // The pixels of an image read from the server, as opaque ARGB, row by row.
 std::vector<uint32_t> OpaquePixels(XImage* image);
+
+// The desktop's resources (X11Resources.cpp): the resolution it gives
+// (Xft.dpi; 96 without), and how it asks text to be drawn.
+int ReadDpi(::Display* display);
+DisplayBackend::TextRendering ReadTextRendering(::Display* display);
 
 // The virtual-key code of a key symbol (0 when it has none).
 uint32_t VirtualKeyOf(unsigned long keysym);

@@ -72,7 +72,33 @@ void X11Backend::HandleEvent(XEvent& event) {
     return;
   }
   if (event.type == SelectionClear) {
-    if (event.xselectionclear.selection == m_atoms.clipboard) m_clipboard.reset();
+    // Another program took the selection, or the program gave it up; the
+    // notice of giving it up comes late, after the program may have taken
+    // it again with new text (the clipboard emptied, then filled), which
+    // stays.
+    const Atom selection = event.xselectionclear.selection;
+    if (XGetSelectionOwner(m_display, selection) != m_clipboardWindow) {
+      if (selection == m_atoms.clipboard) m_clipboard.reset();
+      if (selection == XA_PRIMARY) m_primary.reset();
+    }
+    return;
+  }
+  // A window manager's frame moved (with the window in it), went away or
+  // went into another window.
+  if (auto frame = m_byFrame.find(event.xany.window); frame != m_byFrame.end()) {
+    const HWND held = frame->second;
+    if (event.type == DestroyNotify) {
+      if (X11Window* w = Find(held); w && w->frame == frame->first) w->frame = 0;
+      m_byFrame.erase(frame);
+    } else if (event.type == ConfigureNotify && IsWindow(held)) {
+      TakeServerPlace(held);
+    } else if (event.type == ReparentNotify && IsWindow(held)) {
+      FollowFrame(held);
+    }
+    return;
+  }
+  if (event.type == PropertyNotify && event.xproperty.window == m_root) {
+    HandleRootProperty(event.xproperty);
     return;
   }
   const HWND hWnd = WindowOfX(event.xany.window);
@@ -90,6 +116,9 @@ void X11Backend::HandleEvent(XEvent& event) {
       break;
     case ConfigureNotify:
       HandleConfigure(hWnd, event.xconfigure);
+      break;
+    case ReparentNotify:
+      FollowFrame(hWnd);
       break;
     case MapNotify:
       if (X11Window* w = Find(hWnd)) {
@@ -140,23 +169,66 @@ void X11Backend::HandleEvent(XEvent& event) {
 void X11Backend::HandleConfigure(HWND hWnd, const XConfigureEvent& event) {
   X11Window* w = Find(hWnd);
   if (!w) return;
-  int x = event.x;
-  int y = event.y;
-  // A window manager's own notice gives root coordinates; the server's
-  // gives them relative to the frame the window sits in.
-  if (!event.send_event) {
-    Window child = 0;
-    XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child);
-  }
-  w->placed = RECT{x, y, x + event.width, y + event.height};
+  // The place comes from the server, whatever the notice says of it: the
+  // server's own notice of a framed window gives its place in the frame,
+  // and window managers' notices give the place on the screen (openbox's
+  // later ones, xfwm4's) or in the frame (weston's, openbox's first).
+  TakeServerPlace(hWnd, SIZE{event.width, event.height});
+}
+
+void X11Backend::TakeServerPlace(HWND hWnd, std::optional<SIZE> size) {
+  X11Window* w = Find(hWnd);
+  const WindowData* data = detail::Find(hWnd);
+  // A child window's place is its parent's business, whatever the server
+  // said of the window it had as a top-level window.
+  if (!w || m_lost || !data || (data->style & WS_CHILD) != 0) return;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(m_display, w->xid, m_root, 0, 0, &x, &y, &child)) return;
   RECT current;
   GetWindowRect(hWnd, &current);
-  if (current.left == x && current.top == y && current.right - current.left == event.width &&
-      current.bottom - current.top == event.height) {
+  const SIZE shown = size.value_or(SIZE{current.right - current.left, current.bottom - current.top});
+  w->placed = RECT{x, y, x + shown.cx, y + shown.cy};
+  if (current.left == x && current.top == y && current.right - current.left == shown.cx &&
+      current.bottom - current.top == shown.cy) {
     return;
   }
   Following following(m_following);
-  SetWindowPos(hWnd, kNoWindow, x, y, event.width, event.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hWnd, kNoWindow, x, y, shown.cx, shown.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE | (size ? 0u : static_cast<uint32_t>(SWP_NOSIZE)));
+}
+
+// A window manager moves a window by moving its frame: the window does not
+// move inside it, so the server tells the window nothing, and not every
+// window manager tells it instead (weston does not). The backend listens
+// to the frame's own notices: the outermost window that holds the window,
+// below the root.
+void X11Backend::FollowFrame(HWND hWnd) {
+  X11Window* w = Find(hWnd);
+  if (!w || m_lost) return;
+  Window outer = w->xid;
+  for (;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, outer, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == 0 || parent == m_root) break;
+    outer = parent;
+  }
+  const Window frame = outer == w->xid ? 0 : outer;
+  if (frame != w->frame) {
+    if (w->frame) {
+      XSelectInput(m_display, w->frame, NoEventMask);
+      m_byFrame.erase(w->frame);
+    }
+    w->frame = frame;
+    if (frame) {
+      XSelectInput(m_display, frame, StructureNotifyMask);
+      m_byFrame[frame] = hWnd;
+    }
+  }
+  TakeServerPlace(hWnd);
 }
 
 void X11Backend::HandleButton(HWND hWnd, const XButtonEvent& event) {

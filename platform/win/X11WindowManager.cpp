@@ -1,5 +1,6 @@
 // What the backend knows of the window manager beyond the common hints:
-// whether it is openbox, and the font of its titles. Openbox tells that it
+// which hints it supports, the widths of its frames, whether it is
+// openbox, and the font of its titles. Openbox tells that it
 // runs on the root window (_OB_VERSION), with the configuration file it was given
 // (_OB_CONFIG_FILE) where it was given one, else it reads the first
 // openbox/rc.xml of the user's and the desktop's configuration folders
@@ -14,11 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Clock.h"
+#include "win/WindowState.h"
 #include "win/X11Display.h"
 
 namespace win::detail {
 
 namespace {
+
+// How long a window manager that says it tells the widths of its frames
+// may take to tell them for a window not shown yet.
+constexpr int kFrameExtentsWaitMs = 200;
 
 // The text of the first <tag>...</tag> inside `element`; "" when none.
 std::string ElementText(const std::string& element, const std::string& tag) {
@@ -87,6 +94,85 @@ std::string OpenboxConfigFile() {
 }
 
 }  // namespace
+
+bool X11Backend::WindowManagerSupports(Atom hint) {
+  if (!HasWindowManager()) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(m_display, m_root, m_atoms.netSupported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    const Atom* hints = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = hints[i] == hint;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+namespace {
+
+std::optional<RECT> ReadFrameExtents(::Display* display, Window xid, Atom netFrameExtents) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<RECT> extents;
+  if (XGetWindowProperty(display, xid, netFrameExtents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 4) {
+    // Left, right, top, bottom.
+    const long* v = reinterpret_cast<const long*>(data);
+    extents = RECT{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[1]),
+                   static_cast<int32_t>(v[3])};
+  }
+  if (data) XFree(data);
+  return extents;
+}
+
+}  // namespace
+
+// The window manager sets _NET_FRAME_EXTENTS on a window it frames, and on
+// one not shown yet when the program asks (_NET_REQUEST_FRAME_EXTENTS),
+// so that the program can place the window with its frame before it shows.
+std::optional<RECT> X11Backend::FrameExtents(HWND hWnd) {
+  if (m_lost || !HasWindowManager()) return std::nullopt;
+  const WindowData* data = detail::Find(hWnd);
+  if (!data || (data->style & WS_CHILD) != 0) return std::nullopt;
+  X11Window* w = Ensure(hWnd);
+  if (!w || w->overrideRedirect) return std::nullopt;
+  if (auto extents = ReadFrameExtents(m_display, w->xid, m_atoms.netFrameExtents)) return extents;
+  if (w->mapped || w->extentsAsked || !WindowManagerSupports(m_atoms.netRequestFrameExtents)) return std::nullopt;
+  w->extentsAsked = true;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w->xid;
+  event.xclient.message_type = m_atoms.netRequestFrameExtents;
+  event.xclient.format = 32;
+  XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(m_display);
+  // The answer is the property's change; other events wait in the queue.
+  struct Told {
+    Window xid;
+    Atom property;
+  } told{w->xid, m_atoms.netFrameExtents};
+  const auto isTold = [](::Display*, XEvent* e, XPointer arg) -> Bool {
+    const Told* t = reinterpret_cast<const Told*>(arg);
+    return e->type == PropertyNotify && e->xproperty.window == t->xid && e->xproperty.atom == t->property;
+  };
+  const int64_t start = rt::SystemClock().TickMs();
+  for (;;) {
+    XEvent event;
+    if (XCheckIfEvent(m_display, &event, isTold, reinterpret_cast<XPointer>(&told))) {
+      return ReadFrameExtents(m_display, w->xid, m_atoms.netFrameExtents);
+    }
+    const int64_t left = kFrameExtentsWaitMs - (rt::SystemClock().TickMs() - start);
+    if (left <= 0 || !WaitReadable(static_cast<int>(left))) return std::nullopt;
+    XEventsQueued(m_display, QueuedAfterReading);
+  }
+}
 
 bool X11Backend::IsOpenbox() { return HasWindowManager() && RootText(m_display, m_root, "_OB_VERSION").has_value(); }
 

@@ -500,6 +500,58 @@ TEST_F(MsgBoxExTest, DetailsPaneOpensAndClosesAndCopyPutsTheMessageOnTheClipboar
     unsetenv("LC_ALL");
 }
 
+// Ctrl+C puts the whole message on the clipboard as a plain message box's
+// Ctrl+C does (the details after the text, the buttons without their
+// access keys) and leaves the window open; with text selected in the
+// details pane, that text.
+TEST_F(MsgBoxExTest, CtrlCCopiesTheMessageOrTheTextSelectedInTheDetails) {
+  const auto ctrlC = [] {
+    win::RouteKey(win::VK_CONTROL, true);
+    win::RouteKey('C', true);
+    win::RouteKey('C', false);
+    win::RouteKey(win::VK_CONTROL, false);
+  };
+  std::string whole, selected;
+  Show("Main text", forms::vbYesNo, [&](frmMsgBoxIe& w) {
+    ctrlC();
+    EXPECT_TRUE(w.IsLoaded());
+    whole = forms::Clipboard::GetText();
+    w.cmdDetail()->Click();
+    auto pane = std::dynamic_pointer_cast<KVXHTML>(w.txtDetail());
+    ASSERT_TRUE(pane);
+    // Across the second line of the details, with the mouse.
+    html::PageDisplayList::Item second{};
+    for (const auto& item : pane->Page().DisplayList()->Items()) {
+      if (item.Text == "line") second = item;
+    }
+    const auto screen = [&](int64_t x, int64_t y) {
+      win::POINT p{static_cast<int>(x), static_cast<int>(y)};
+      win::ClientToScreen(pane->ViewPort()->hWnd(), &p);
+      return p;
+    };
+    const win::POINT from = screen(second.Box.Left, second.Box.Top + 3);
+    const win::POINT to = screen(second.Box.Left + 200, second.Box.Top + 3);
+    win::RouteMouseMove(from);
+    win::RouteMouseButton(from, win::MouseButton::Left, true);
+    win::RouteMouseMove(to);
+    win::RouteMouseButton(to, win::MouseButton::Left, false);
+    ctrlC();
+    selected = forms::Clipboard::GetText();
+    w.cmdSys(1)->Click();
+  }, 0, "Error <b>42</b><br>line two", true);
+  EXPECT_EQ(whole,
+            "---------------------------\r\n"
+            "Title\r\n"
+            "---------------------------\r\n"
+            "Main text\r\n"
+            "---------------------------\r\n"
+            "Error 42\r\nline two\r\n"
+            "---------------------------\r\n"
+            "Ja   Nein   \r\n"
+            "---------------------------\r\n");
+  EXPECT_EQ(selected, "line two");
+}
+
 TEST_F(MsgBoxExTest, CopyWithEmptyDetailsEndsWithTheDateLine) {
   Show("M", 0, [&](frmMsgBoxIe& w) {
     w.cmdCopier()->SetTag("");

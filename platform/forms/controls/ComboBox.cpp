@@ -211,6 +211,8 @@ void ComboBox::Edited(bool changed) {
   m_field.View().Reset();
   const gdi::RECT text = TextRect();
   m_field.View().ScrollToCaret(m_field.Buffer(), Font(), text.right - text.left);
+  // The text of a drop-down list is chosen, not selected.
+  if (m_style == cbDropDownCombo) m_field.OfferSelection();
   Invalidate();
   if (changed) RaiseEvent("Change");
 }
@@ -355,6 +357,14 @@ bool ComboBox::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       return true;
     }
     case win::WM_LBUTTONUP:
+      return true;
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONDBLCLK:
+      // The primary selection goes in where the middle button was pressed
+      // on the text.
+      if (m_style != cbDropDownCombo || onButton) return true;
+      if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
+      Edited(m_field.PasteSelection(x - TextRect().left, Font()));
       return true;
     case win::WM_MOUSEWHEEL:
       // The wheel steps through the items, as the keys do.

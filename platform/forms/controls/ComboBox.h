@@ -1,9 +1,12 @@
 // The combo box: a field with a drop-down button whose list opens as a
 // pop-up below it. Style 0 (drop-down combo) has an edit field the user
-// types into (Change); style 2 (drop-down list) only shows the chosen item.
+// types into (Change), whose selection is offered as the primary selection
+// and into which a middle click pastes it, as an edit box's; style 2
+// (drop-down list) only shows the chosen item.
 // AddItem, RemoveItem, Clear, ListCount, List(i), ListIndex (-1: none;
 // setting it shows that item's text, -1 empties the text, and raises
-// Click, and Change first when the text of style 0 changed), Text (style 0: the edit text, and the item equal to it becomes
+// Click, and Change first when the text of style 0 changed), Text (style 0:
+// the edit text, and the item equal to it becomes
 // ListIndex; style 2: selects the item with that text, 383 when there is
 // none). The user opens the list with the button, Alt+Down or F4, moves in
 // it with the mouse and the keys, and chooses with a click or Enter

@@ -162,4 +162,9 @@ bool EditBuffer::Paste() {
   return ReplaceSelection(FirstLine(Clipboard::GetText()));
 }
 
+bool EditBuffer::PasteAt(size_t position, std::string_view text) {
+  MoveCaret(position, false);
+  return ReplaceSelection(FirstLine(text));
+}
+
 }  // namespace forms

@@ -50,6 +50,10 @@ class EditBuffer {
   bool Cut();
   void Copy() const;
   bool Paste();
+  // A middle click's paste: the first line of `text` goes in at
+  // `position` (the selection, if any, stays in the text), the caret after
+  // it.
+  bool PasteAt(size_t position, std::string_view text);
 
   size_t MaxLength() const { return m_maxLength; }
   void SetMaxLength(size_t max) { m_maxLength = max; }

@@ -4,6 +4,7 @@
 
 #include "com/Control.h"
 #include "forms/Constants.h"
+#include "win/Clipboard.h"
 #include "win/InputRouting.h"
 
 namespace forms {
@@ -116,6 +117,28 @@ void EditField::Drag(int x, const com::StdFontPtr& font) {
 void EditField::DoubleClick(int x, const com::StdFontPtr& font) {
   m_typingRun = false;
   m_buffer.SelectWordAt(m_view.PositionAt(m_buffer, font, x));
+}
+
+bool EditField::PasteSelection(int x, const com::StdFontPtr& font) {
+  m_typingRun = false;
+  const std::optional<std::string> text = win::GetPrimarySelection();
+  const size_t at = m_view.PositionAt(m_buffer, font, x);
+  if (m_locked || !text) {
+    m_buffer.MoveCaret(at, false);
+    return false;
+  }
+  return Edit(false, [&] { return m_buffer.PasteAt(at, *text); });
+}
+
+void EditField::OfferSelection() {
+  if (m_buffer.Password() || m_buffer.SelLength() == 0) {
+    m_offered.clear();
+    return;
+  }
+  std::string text = m_buffer.SelText();
+  if (text == m_offered) return;
+  m_offered = text;
+  win::SetPrimarySelection(std::move(text));
 }
 
 void EditField::FocusArrives(bool byNavigation) {

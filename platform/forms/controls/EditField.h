@@ -42,6 +42,14 @@ class EditField {
   void Press(int x, const com::StdFontPtr& font, bool extend);
   void Drag(int x, const com::StdFontPtr& font);
   void DoubleClick(int x, const com::StdFontPtr& font);
+  // A middle click at x: the primary selection (the text selected last,
+  // here or in another program) goes in there, unless Locked. Returns
+  // whether the text changed.
+  bool PasteSelection(int x, const com::StdFontPtr& font);
+  // Offers the selected text as the primary selection, so that a middle
+  // click pastes it here or in another program; a password field offers
+  // nothing. The control calls it after each change of the selection.
+  void OfferSelection();
   // The focus arrives: tabbed in (`byNavigation`, Form::NavigatingFocus)
   // everything is selected; given back (after a message box, by a click,
   // by code) the caret stays where it is.
@@ -68,6 +76,9 @@ class EditField {
   char32_t m_typed = 0;
   std::optional<Change> m_lastChange;
   bool m_typingRun = false;
+  // The text offered last as the primary selection; empty since the
+  // selection was empty.
+  std::string m_offered;
 };
 
 }  // namespace forms

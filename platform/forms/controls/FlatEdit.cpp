@@ -74,6 +74,7 @@ void FlatEdit::Edited(bool changed) {
   const gdi::RECT text = TextRect(0, 0);
   m_field.View().Reset();
   m_field.View().ScrollToCaret(m_field.Buffer(), Font(), text.right - text.left);
+  m_field.OfferSelection();
   Invalidate();
   if (changed) RaiseEvent("Change");
 }
@@ -125,6 +126,12 @@ bool FlatEdit::HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lPara
       m_field.DoubleClick(x, Font());
       Edited(false);
       RaiseEvent("DblClick");
+      break;
+    case win::WM_MBUTTONDOWN:
+    case win::WM_MBUTTONDBLCLK:
+      // The primary selection goes in where the middle button was pressed.
+      if (auto* form = dynamic_cast<Form*>(Container())) form->SetFocusTo(*this);
+      Edited(m_field.PasteSelection(x, Font()));
       break;
     default:
       return false;

@@ -3,9 +3,11 @@
 // (SelStart, SelLength, SelText), moves with the arrow keys, Home and End
 // (by word with Ctrl, extending the selection with Shift), selects with
 // the mouse (a double click takes a word), and cuts, copies and pastes
-// with Ctrl+X, Ctrl+C, Ctrl+V (and Shift+Del, Ctrl+Ins, Shift+Ins). With a
-// PasswordChar it shows that character for each one typed and copies
-// nothing. Every change of Text raises Change; the key events come first
+// with Ctrl+X, Ctrl+C, Ctrl+V (and Shift+Del, Ctrl+Ins, Shift+Ins). What
+// the user selects is offered as the primary selection, and a middle click
+// pastes the primary selection where it is pressed, as on Linux desktops.
+// With a PasswordChar it shows that character for each one typed and
+// copies and offers nothing. Every change of Text raises Change; the key events come first
 // and a handler that sets the key to 0 swallows it. Tabbing into the field
 // selects all of it.
 #pragma once

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/AccessKeys.h"
+#include "forms/Clipboard.h"
 #include "forms/ControlPainter.h"
 #include "forms/Image.h"
 #include "forms/MsgBox.h"
@@ -252,6 +253,15 @@ void MsgBoxWindow::PlaceOnScreen() {
   left = std::max(work.left, std::min(left, work.right - width));
   top = std::max(work.top, std::min(top, work.bottom - height));
   Move(Tw(left), gdi::PixelsToTwipsY(top));
+}
+
+std::string MsgBoxWindow::ClipboardText() const { return MsgBoxClipboardText(Caption(), {m_prompt}, m_captions); }
+
+void MsgBoxWindow::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+  if (!IsCopyKey(keyCode, shift)) return;
+  keyCode = 0;
+  Clipboard::Clear();
+  Clipboard::SetText(ClipboardText());
 }
 
 void MsgBoxWindow::Form_KeyPress(int16_t& keyAscii) {

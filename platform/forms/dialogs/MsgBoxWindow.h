@@ -8,7 +8,8 @@
 // which answer the box with or without Alt. Enter presses the focused
 // button; Escape and the close box give the escape result
 // (MsgBoxEscapeResult), and a box without one offers no close box. A
-// system-modal box stays above other windows.
+// system-modal box stays above other windows. Ctrl+C puts the box's text
+// on the clipboard (MsgBoxClipboardText).
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,12 @@ class MsgBoxWindow : public Form {
   const std::vector<int32_t>& Results() const { return m_results; }
   std::shared_ptr<CommandButton> Button(int32_t result) const;
   std::shared_ptr<Label> Prompt() const { return Get<Label>("lblPrompt"); }
+  // The box's text as Ctrl+C puts it on the clipboard.
+  std::string ClipboardText() const;
 
  protected:
   void Form_Load() override;
+  void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
   void Form_KeyPress(int16_t& keyAscii) override;
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
 

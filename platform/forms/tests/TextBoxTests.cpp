@@ -5,6 +5,7 @@
 #include "forms/controls/ScrollBar.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Gdi.h"
+#include "win/Clipboard.h"
 #include "win/InputRouting.h"
 #include "win/Window.h"
 
@@ -74,6 +75,30 @@ TEST_F(MultiLineTextBox, EnterBreaksTheLine) {
   key = 10;
   txt->KeyPress(key);
   EXPECT_EQ(txt->Text(), "a\r\n\n");
+}
+
+// A middle click appends the primary selection, its line breaks as CR LF
+// in a multi-line box, only its first line in another; a locked box takes
+// nothing.
+TEST_F(MultiLineTextBox, AMiddleClickAppendsThePrimarySelection) {
+  win::SetPrimarySelection("one\ntwo\r\nthree");
+  win::POINT at{10, 10};
+  win::ClientToScreen(txt->hWnd(), &at);
+  const auto middleClick = [&] {
+    win::RouteMouseMove(at);
+    win::RouteMouseButton(at, win::MouseButton::Middle, true);
+    win::RouteMouseButton(at, win::MouseButton::Middle, false);
+  };
+  txt->SetText("x ");
+  middleClick();
+  EXPECT_EQ(txt->Text(), "x one\r\ntwo\r\nthree");
+  txt->SetMultiLine(false);
+  txt->SetText("x ");
+  middleClick();
+  EXPECT_EQ(txt->Text(), "x one");
+  txt->SetLocked(true);
+  middleClick();
+  EXPECT_EQ(txt->Text(), "x one");
 }
 
 }  // namespace

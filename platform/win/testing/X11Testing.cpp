@@ -269,6 +269,64 @@ WindowManager::~WindowManager() {
   }
 }
 
+TopPanel::TopPanel(RECT rect) {
+  m_display = XOpenDisplay(DisplayName().c_str());
+  if (!m_display) return;
+  const Window panel = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), rect.left, rect.top,
+                                           static_cast<unsigned>(rect.right - rect.left),
+                                           static_cast<unsigned>(rect.bottom - rect.top), 0, 0, 0x303030);
+  const Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // Left, right, top, bottom, then the extent of each along its edge.
+  const long strut[12] = {0, 0, rect.bottom, 0, 0, 0, 0, 0, rect.left, rect.right - 1, 0, 0};
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(m_display, panel, XInternAtom(m_display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapWindow(m_display, panel);
+  XSync(m_display, False);
+}
+
+TopPanel::~TopPanel() {
+  // Its window goes with its connection.
+  if (m_display) XCloseDisplay(m_display);
+  Settle();
+}
+
+namespace {
+
+void SetRootResources(const std::optional<std::string>& resources) {
+  ::Display* display = Connection();
+  if (resources) {
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources->data()), static_cast<int>(resources->size()));
+  } else {
+    XDeleteProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER);
+  }
+  XSync(display, False);
+}
+
+}  // namespace
+
+DesktopResources::DesktopResources(const std::string& resources) {
+  ::Display* display = Connection();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8) {
+    m_before.emplace(reinterpret_cast<const char*>(data), count);
+  }
+  if (data) XFree(data);
+  // A resource named again takes the later value.
+  SetRootResources(m_before.value_or("") + resources);
+}
+
+DesktopResources::~DesktopResources() { SetRootResources(m_before); }
+
 void MovePointer(HWND hWnd, POINT client) {
   const POINT origin = ServerOrigin(hWnd);
   MovePointerToScreen(POINT{origin.x + client.x, origin.y + client.y});
@@ -669,14 +727,14 @@ T PumpUntil(std::future<T>& future) {
 
 }  // namespace
 
-std::optional<std::string> OtherClientReadsClipboard() {
+std::optional<std::string> OtherClientReadsClipboard(const std::string& selection) {
   const std::string name = DisplayString(Connection());
-  std::future<std::optional<std::string>> result = std::async(std::launch::async, [name] {
+  std::future<std::optional<std::string>> result = std::async(std::launch::async, [name, selection] {
     std::optional<std::string> text;
     ::Display* other = XOpenDisplay(name.c_str());
     if (!other) return text;
     const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom clipboard = XInternAtom(other, selection.c_str(), False);
     const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
     const Atom property = XInternAtom(other, "OTHER_CLIENT", False);
     XConvertSelection(other, clipboard, utf8, property, window, CurrentTime);
@@ -708,20 +766,21 @@ struct OtherClipboardOwner::Worker {
   int wake[2] = {-1, -1};
 };
 
-OtherClipboardOwner::OtherClipboardOwner(std::string text) : m_worker(std::make_unique<Worker>()) {
+OtherClipboardOwner::OtherClipboardOwner(std::string text, const std::string& selection)
+    : m_worker(std::make_unique<Worker>()) {
   const std::string name = DisplayString(Connection());
   if (pipe(m_worker->wake) != 0) return;
   std::promise<void> owning;
   std::future<void> owned = owning.get_future();
   Worker* worker = m_worker.get();
-  worker->thread = std::thread([worker, name, text, owning = std::move(owning)]() mutable {
+  worker->thread = std::thread([worker, name, text, selection, owning = std::move(owning)]() mutable {
     ::Display* other = XOpenDisplay(name.c_str());
     if (!other) {
       owning.set_value();
       return;
     }
     const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    const Atom clipboard = XInternAtom(other, selection.c_str(), False);
     const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
     XSetSelectionOwner(other, clipboard, window, CurrentTime);
     XSync(other, False);

@@ -16,6 +16,8 @@
 
 #include "win/Types.h"
 
+struct _XDisplay;
+
 namespace win::x11test {
 
 // Xvfb on a free display (-displayfd), with -noreset so that it outlives
@@ -80,6 +82,36 @@ class WindowManager {
  private:
   pid_t m_pid = -1;
   bool m_started = false;
+};
+
+// A desktop panel of another client while the object lives: a dock window
+// on `rect` along the top edge of the screen that reserves its height
+// (_NET_WM_STRUT_PARTIAL), which a window manager takes out of the work
+// area (_NET_WORKAREA).
+class TopPanel {
+ public:
+  explicit TopPanel(RECT rect);
+  ~TopPanel();
+  TopPanel(const TopPanel&) = delete;
+  TopPanel& operator=(const TopPanel&) = delete;
+
+ private:
+  ::_XDisplay* m_display = nullptr;
+};
+
+// The desktop's X resources (RESOURCE_MANAGER of the root window) have
+// `resources` added while the object lives ("Xft.antialias:\t0\n"), as
+// xrdb -merge or a desktop's settings daemon adds them; the ones before
+// come back after.
+class DesktopResources {
+ public:
+  explicit DesktopResources(const std::string& resources);
+  ~DesktopResources();
+  DesktopResources(const DesktopResources&) = delete;
+  DesktopResources& operator=(const DesktopResources&) = delete;
+
+ private:
+  std::optional<std::string> m_before;
 };
 
 // The pointer to a point of a top-level window's client area.
@@ -199,14 +231,15 @@ void TurnWheelAtScreen(POINT screen, int notches);
 // What the screen shows in the rectangle, as opaque ARGB pixels, row by row.
 std::vector<uint32_t> ScreenPixels(RECT rect);
 
-// Another client of the server: reads the CLIPBOARD selection as UTF-8
-// text while this program answers its request.
-std::optional<std::string> OtherClientReadsClipboard();
-// Another client owns the CLIPBOARD selection with `text` while the object
-// lives and answers requests for it.
+// Another client of the server: reads the CLIPBOARD selection (or
+// another one, "PRIMARY") as UTF-8 text while this program answers its
+// request; nullopt when nobody holds it.
+std::optional<std::string> OtherClientReadsClipboard(const std::string& selection = "CLIPBOARD");
+// Another client owns the CLIPBOARD selection (or another one, "PRIMARY")
+// with `text` while the object lives and answers requests for it.
 class OtherClipboardOwner {
  public:
-  explicit OtherClipboardOwner(std::string text);
+  explicit OtherClipboardOwner(std::string text, const std::string& selection = "CLIPBOARD");
   ~OtherClipboardOwner();
   OtherClipboardOwner(const OtherClipboardOwner&) = delete;
   OtherClipboardOwner& operator=(const OtherClipboardOwner&) = delete;

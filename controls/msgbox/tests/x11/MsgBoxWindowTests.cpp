@@ -1,16 +1,20 @@
 // The message window in a real window on a private X server, answered as a
 // user would: with the mouse and the keyboard through XTest.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include <X11/keysym.h>
-
 #include "forms/App.h"
+#include "forms/Clipboard.h"
+#include "forms/PictureBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/tests/x11/RealWindowChecks.h"
+#include "gdi/Bitmaps.h"
 #include "gdi/FontBackend.h"
 #include "gdi/Twips.h"
+#include "gdi/WindowSurface.h"
+#include "html/KVXHTML.h"
 #include "msgbox/MsgIcons.h"
 #include "msgbox/MsgProperties.h"
 #include "msgbox/MsgState.h"
@@ -253,6 +257,61 @@ TEST_F(MsgBoxWindow, CloseRequestOfABoxWithoutCloseDoesNothing) {
     x11::Click(window.hWnd(), forms::test::CentreOf(*window.cmdSys(0)));
   });
   EXPECT_EQ(result, forms::vbYes);
+}
+
+// An error report as a user copies it: Ctrl+C puts the whole message on
+// the clipboard for another program; in the opened details the mouse
+// selects a line (shown in the selection colours: msgbox-details-selected.png),
+// which another program's middle click would paste and Ctrl+C copies.
+TEST_F(MsgBoxWindow, CtrlCCopiesTheMessageAndTheDetailsTextIsSelectedAndCopied) {
+  const std::string details = "<b>Reporting system for maintenance purposes:</b><br>Error 3704 in Speichern";
+  std::optional<std::string> whole, primary, selected;
+  test::Answer([&](frmMsgBoxIe& window) {
+    EXPECT_TRUE(x11::SettleUntil([&] { return x11::FocusWindow() == window.hWnd(); }));
+    x11::TapKeyWith(XK_Control_L, XK_c);
+    x11::Settle();
+    whole = x11::OtherClientReadsClipboard();
+    x11::Click(window.hWnd(), forms::test::CentreOf(*window.cmdDetail()));
+    auto pane = std::dynamic_pointer_cast<KVXHTML>(window.txtDetail());
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(x11::SettleUntil([&] { return pane->Visible() && pane->Page().DisplayList(); }));
+    // Across the line "Error 3704 in Speichern", from its first word on.
+    html::PageDisplayList::Item first{};
+    for (const auto& item : pane->Page().DisplayList()->Items()) {
+      if (item.Text == "Error") first = item;
+    }
+    ASSERT_FALSE(first.Text.empty());
+    const auto inWindow = [&](int64_t x, int64_t y) {
+      win::POINT p{static_cast<int>(x), static_cast<int>(y)};
+      win::ClientToScreen(pane->ViewPort()->hWnd(), &p);
+      win::ScreenToClient(window.hWnd(), &p);
+      return p;
+    };
+    const int64_t middle = (first.Box.Top + first.Box.Bottom) / 2;
+    x11::MovePointerAndWait(window.hWnd(), inWindow(first.Box.Left, middle));
+    x11::PressButton(1, true);
+    x11::MovePointerAndWait(window.hWnd(), inWindow(first.Box.Left + 100, middle));
+    x11::MovePointerAndWait(window.hWnd(), inWindow(first.Box.Left + 400, middle));
+    x11::PressButton(1, false);
+    EXPECT_TRUE(x11::SettleUntil([&] { return pane->SelectedText() == "Error 3704 in Speichern"; }))
+        << pane->SelectedText();
+    gdi::OwnedBitmap shown(gdi::CaptureWindow(window.hWnd()));
+    gdi::SaveBitmapToPng(shown.Get(), forms::test::BuildPath("msgbox-details-selected.png"));
+    primary = x11::OtherClientReadsClipboard("PRIMARY");
+    x11::TapKeyWith(XK_Control_L, XK_c);
+    x11::Settle();
+    selected = x11::OtherClientReadsClipboard();
+    x11::Click(window.hWnd(), forms::test::CentreOf(*window.cmdSys(0)));
+  });
+  msg->MsgBoxEx("Operation is not allowed when the object is closed.", forms::vbCritical, "QVAdmin", "", 0, 0, details,
+                false, msg->Props().pictures[kSlotCritical]);
+  EXPECT_EQ(whole,
+            "---------------------------\r\nQVAdmin\r\n---------------------------\r\n"
+            "Operation is not allowed when the object is closed.\r\n---------------------------\r\n"
+            "Reporting system for maintenance purposes:\r\nError 3704 in Speichern\r\n"
+            "---------------------------\r\nOK   \r\n---------------------------\r\n");
+  EXPECT_EQ(primary, "Error 3704 in Speichern");
+  EXPECT_EQ(selected, "Error 3704 in Speichern");
 }
 
 }  // namespace

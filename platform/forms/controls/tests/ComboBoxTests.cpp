@@ -9,6 +9,7 @@
 #include "gdi/FontBackend.h"
 #include "runtime/ErrorNumberOf.h"
 #include "tests/PlayUser.h"
+#include "win/Clipboard.h"
 
 namespace forms {
 namespace {
@@ -149,6 +150,24 @@ TEST_F(Lists, TheKeysOpenMoveChooseAndCancel) {
   form->SetFocusTo(*server);
   test::Type("srv01");
   EXPECT_EQ(server->Text(), "srv01");
+}
+
+// The text of a combo box that takes typing is selected as an edit box's
+// (offered as the primary selection, pasted into with a middle click); the
+// text of a drop-down list is chosen, and is neither.
+TEST_F(Lists, AComboThatTakesTypingOffersAndPastesThePrimarySelectionADropDownListNeither) {
+  win::SetPrimarySelection("SRV01");
+  domains->AddItem("WORKGROUP");
+  domains->SetListIndex(0);
+  form->SetFocusTo(*domains);
+  test::ClickAt(test::ScreenPoint(*domains, 10, 10), win::MouseButton::Middle);
+  EXPECT_EQ(domains->Text(), "WORKGROUP");
+  EXPECT_EQ(win::GetPrimarySelection(), "SRV01");
+  test::ClickAt(test::ScreenPoint(*server, 10, 10), win::MouseButton::Middle);
+  EXPECT_EQ(server->Text(), "SRV01");
+  test::Key(win::VK_HOME);
+  for (int i = 0; i < 3; ++i) test::Key(win::VK_RIGHT, test::kShift);
+  EXPECT_EQ(win::GetPrimarySelection(), "SRV");
 }
 
 TEST_F(Lists, ListBoxSelectsWithKeysAndMouse) {

@@ -5,12 +5,13 @@
 #include <functional>
 
 #include "forms/Clipboard.h"
-#include "forms/Form.h"
 #include "forms/ControlPainter.h"
+#include "forms/Form.h"
 #include "forms/controls/FlatEdit.h"
 #include "gdi/FontBackend.h"
 #include "runtime/ErrorNumberOf.h"
 #include "tests/PlayUser.h"
+#include "win/Clipboard.h"
 
 namespace forms {
 namespace {
@@ -134,6 +135,43 @@ TEST_F(Edits, TheMousePlacesTheCaretAndSelects) {
   EXPECT_EQ(name->SelText(), "gamma");
   test::Drag(*name, left, 10, left + 5 * charWidth, 10);
   EXPECT_EQ(name->SelText(), "alpha");
+}
+
+// What the user selects is offered as the primary selection, a password
+// field's never; a middle click pastes the primary selection's first line
+// where it is pressed, as one change that Ctrl+Z takes back, and a locked
+// field takes nothing. The clipboard stays as it was throughout.
+TEST_F(Edits, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+  win::SetPrimarySelection(std::nullopt);
+  name->SetText("alpha beta gamma");
+  const int charWidth = painter::CharOffsets("a", name->Font()).back();
+  const int left = 4;
+  test::DoubleClick(*name, left + 12 * charWidth, 10);
+  EXPECT_EQ(win::GetPrimarySelection(), "gamma");
+  test::Drag(*name, left, 10, left + 5 * charWidth, 10);
+  EXPECT_EQ(win::GetPrimarySelection(), "alpha");
+  Key(win::VK_END, test::kShift);
+  EXPECT_EQ(win::GetPrimarySelection(), "alpha beta gamma");
+  Key(win::VK_TAB);
+  ASSERT_EQ(form->ActiveControl(), pwd);
+  Type("secret");
+  Key(win::VK_HOME, test::kShift);
+  EXPECT_EQ(win::GetPrimarySelection(), "alpha beta gamma");
+
+  // Another program's selection, pressed in between "alpha" and " beta".
+  win::SetPrimarySelection("Omega\nsecond line");
+  const int before = changes;
+  test::ClickAt(test::ScreenPoint(*name, left + 5 * charWidth + 1, 10), win::MouseButton::Middle);
+  EXPECT_EQ(name->Text(), "alphaOmega beta gamma");
+  EXPECT_EQ(name->SelStart(), 10);
+  EXPECT_EQ(changes, before + 1);
+  EXPECT_EQ(form->ActiveControl(), name);
+  Type("\x1a");  // Ctrl+Z
+  EXPECT_EQ(name->Text(), "alpha beta gamma");
+  name->SetLocked(true);
+  test::ClickAt(test::ScreenPoint(*name, left + 1, 10), win::MouseButton::Middle);
+  EXPECT_EQ(name->Text(), "alpha beta gamma");
+  EXPECT_FALSE(Clipboard::HasText());
 }
 
 TEST_F(Edits, TabbingInSelectsEverythingAndLockedRefusesEdits) {

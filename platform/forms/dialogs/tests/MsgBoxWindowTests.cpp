@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "forms/Clipboard.h"
 #include "forms/Image.h"
 #include "forms/MsgBox.h"
 #include "forms/Responder.h"
@@ -127,6 +128,36 @@ TEST_F(MsgBoxDialog, TakesTheStyleButtonsCaptionsAndTitle) {
   EXPECT_EQ(germanBox->Button(vbAbort)->Caption(), "&Abbrechen");
   EXPECT_EQ(germanBox->Button(vbRetry)->Caption(), "&Wiederholen");
   EXPECT_EQ(germanBox->Button(vbIgnore)->Caption(), "&Ignorieren");
+}
+
+// Ctrl+C (and Ctrl+Insert) put the box's text on the clipboard as the
+// platform's message box does, and leave the box open; a caption's "&&"
+// stays one ampersand.
+TEST_F(MsgBoxDialog, CtrlCCopiesTheTitleTheTextAndTheButtons) {
+  const std::string expected =
+      "---------------------------\r\n"
+      "QVAdmin\r\n"
+      "---------------------------\r\n"
+      "Do you want to save the changes?\r\n"
+      "---------------------------\r\n"
+      "Yes   No   Cancel   \r\n"
+      "---------------------------\r\n";
+  for (const unsigned key : {unsigned{'C'}, unsigned{win::VK_INSERT}}) {
+    Clipboard::Clear();
+    EXPECT_EQ(Answer(vbYesNoCancel + vbQuestion,
+                     [&](MsgBoxWindow& box) {
+                       test::Key(key, test::kCtrl);
+                       EXPECT_TRUE(box.Visible());
+                       test::Key(win::VK_ESCAPE);
+                     }),
+              vbCancel);
+    EXPECT_EQ(Clipboard::GetText(), expected);
+  }
+  EXPECT_EQ(MsgBoxClipboardText("R&&D", {"one", "two"}, {"&Save && close"}),
+            "---------------------------\r\nR&&D\r\n---------------------------\r\none\r\n"
+            "---------------------------\r\ntwo\r\n---------------------------\r\nSave & close   \r\n"
+            "---------------------------\r\n");
+  Clipboard::Clear();
 }
 
 // A box with the caller's own buttons: their captions and results, left

@@ -14,6 +14,7 @@
 #include "forms/Form.h"
 #include "gdi/Twips.h"
 #include "win/Window.h"
+#include "win/testing/FramingWindowManager.h"
 #include "win/testing/X11Testing.h"
 #include "win/tests/x11/ProgramOnDisplay.h"
 
@@ -171,6 +172,51 @@ TEST_F(Placement, AFormLargerThanItsMonitorOpensNoLargerAndWhollyOnIt) {
   EXPECT_TRUE(Inside(shown, kLeft)) << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
   EXPECT_LE(form->Width(), gdi::PixelsToTwipsX(800));
   EXPECT_GE(form->Left(), 0);
+}
+
+// Under a window manager the frame counts: a form larger than its monitor
+// opens with its frame wholly on the monitor, under openbox (which keeps
+// the window where it asked to be) as under one that frames it as xfwm4
+// does; the main window's design size first, then one a little smaller
+// than the monitor, which only the frame makes too large.
+TEST_F(Placement, UnderAWindowManagerAFormOpensWithItsFrameWhollyOnItsMonitor) {
+  const auto framed = [](const forms::Form& form) {
+    const win::RECT client = Shown(form);
+    const win::RECT frame = x11::FrameExtents(form.hWnd());
+    return win::RECT{client.left - frame.left, client.top - frame.top, client.right + frame.right,
+                     client.bottom + frame.bottom};
+  };
+  const auto opensOnItsMonitor = [&](int width, int height) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    auto form = MakeForm("frmMain", width, height, forms::vbStartUpScreen);
+    form->Show(forms::vbModeless);
+    win::RECT last{};
+    // Framed and placed: the same place and frame two rounds running.
+    ASSERT_TRUE(x11::SettleUntil([&] {
+      const win::RECT now = framed(*form);
+      const bool still =
+          now.left == last.left && now.top == last.top && now.right == last.right && now.bottom == last.bottom;
+      last = now;
+      return still && x11::IsShown(form->hWnd()) && x11::FrameExtents(form->hWnd()).top > 0;
+    })) << "not framed";
+    EXPECT_TRUE(Inside(last, kLeft)) << last.left << "," << last.top << " - " << last.right << "," << last.bottom;
+    form->Unload();
+  };
+  {
+    SCOPED_TRACE("openbox");
+    x11::WindowManager manager;
+    ASSERT_TRUE(manager.Started());
+    opensOnItsMonitor(847, 553);
+    opensOnItsMonitor(790, 570);
+  }
+  {
+    SCOPED_TRACE("a frame as xfwm4's");
+    x11::FramingWindowManager manager(
+        {win::RECT{5, 29, 5, 5}, x11::FramingWindowManager::Notice::Screen, std::nullopt, true});
+    ASSERT_TRUE(manager.Started());
+    opensOnItsMonitor(847, 553);
+    opensOnItsMonitor(790, 570);
+  }
 }
 
 // Alt+F4 reaches the form where no window manager binds it: the form is

@@ -235,6 +235,19 @@ TEST_F(RealWindows, ClipboardTextRoundTripsWithAnotherClient) {
   }
 }
 
+// The clipboard emptied and filled again at once (as a copy button does
+// each time it is pressed) keeps its new text: the late notice that the
+// program gave the clipboard up does not take it.
+TEST_F(RealWindows, ClipboardEmptiedAndFilledAgainKeepsTheNewText) {
+  for (const char* text : {"first copy", "second copy"}) {
+    forms::Clipboard::Clear();
+    forms::Clipboard::SetText(text);
+    x11::Settle();
+    EXPECT_EQ(forms::Clipboard::GetText(), text);
+    EXPECT_EQ(x11::OtherClientReadsClipboard(), text);
+  }
+}
+
 TEST_F(RealWindows, CaptionPressMovesTheWindowWithThePointer) {
   form->SetBorderStyle(forms::vbBSNone);
   form->Show();

@@ -40,6 +40,31 @@ TEST(X11Windows, PopupsBypassTheWindowManagerAndTopmostAsksToStayAbove) {
   DestroyWindow(framed);
 }
 
+// A top-level window made a child (a form docked in another) leaves the
+// screen as a window of its own and stays where its parent puts it, also
+// when the server's notice of its last move as a top-level window comes
+// after.
+TEST(X11Windows, AWindowMadeAChildLeavesTheScreenAndStaysWhereItsParentPutsIt) {
+  HWND parent = TopLevel(WS_CAPTION);
+  HWND docked = TopLevel(WS_CAPTION);
+  ShowWindow(parent, SW_SHOW);
+  ShowWindow(docked, SW_SHOW);
+  x11::Settle();
+  ASSERT_TRUE(x11::IsShown(docked));
+  MoveWindow(docked, 300, 300, 200, 120);
+  SetWindowLongA(docked, GWL_STYLE, GetWindowLongA(docked, GWL_STYLE) | WS_CHILD);
+  SetParent(docked, parent);
+  MoveWindow(docked, 10, 20, 150, 80);
+  x11::Settle();
+  EXPECT_FALSE(x11::IsShown(docked));
+  RECT outer, inner;
+  GetWindowRect(parent, &outer);
+  GetWindowRect(docked, &inner);
+  EXPECT_EQ(inner.left, outer.left + 10);
+  EXPECT_EQ(inner.top, outer.top + 20);
+  DestroyWindow(parent);
+}
+
 TEST(X11Windows, ForegroundWindowHasTheKeyboardFocus) {
   HWND first = TopLevel(WS_CAPTION);
   HWND second = TopLevel(WS_CAPTION);
