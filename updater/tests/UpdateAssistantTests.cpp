@@ -575,8 +575,7 @@ TEST_F(UpdateAssistantTest, TheTwoCopiesChangeTheUpdateFolderTogether) {
   ASSERT_NE(kept, left.end());
   EXPECT_EQ(ReadFile(UpdateDir() + "/" + *kept), "old program");
   EXPECT_NE(Log().find(";The interrupted copy into the update folder is still incomplete: " + version +
-                       ": Permission denied;
-"),
+                       ": Permission denied;\r\n"),
             std::string::npos)
       << Log();
   EXPECT_EQ(Log().find("update folder finished"), std::string::npos);
