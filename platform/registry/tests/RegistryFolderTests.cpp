@@ -251,7 +251,9 @@ TEST(RegistryFolder, ALinkPutInThePlaceOfTheFolderDuringWritesNeverReceivesTheSe
     const LSTATUS rc = WriteSetting("admin" + std::to_string(i));
     if (rc == ERROR_SUCCESS) ++written;
     if (rc == ERROR_CANTOPEN) ++refused;
-    EXPECT_TRUE(rc == ERROR_SUCCESS || rc == ERROR_CANTOPEN) << rc;
+    // A key made in the folder that was then moved aside is gone when its
+    // value is written: told as a deleted key, and nothing is written.
+    EXPECT_TRUE(rc == ERROR_SUCCESS || rc == ERROR_CANTOPEN || rc == ERROR_KEY_DELETED) << rc;
   }
   ::kill(swapper, SIGKILL);
   ::waitpid(swapper, nullptr, 0);
