@@ -36,6 +36,7 @@ class ComboBox::DropDownList : public Popup {
   ~DropDownList() override { m_scroll.Detach(); }
 
   ItemList& List() { return m_list; }
+  const ItemList& List() const { return m_list; }
 
   void Show(int x, int y, int width) {
     m_list.Items() = m_owner.m_items;
@@ -110,8 +111,7 @@ ComboBox::ComboBox() : StandardControl(0x80000008, 0x80000005) {
   DefineProperty(
       "Style", [this] { return rt::Variant(m_style); }, [this](const rt::Variant& v) { SetStyle(v.ToInteger()); });
   DefineProperty(
-      "SelStart", [this] { return rt::Variant(SelStart()); },
-      [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
+      "SelStart", [this] { return rt::Variant(SelStart()); }, [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
   DefineProperty(
       "SelLength", [this] { return rt::Variant(SelLength()); },
       [this](const rt::Variant& v) { Select(SelStart(), v.ToLong()); });
@@ -218,6 +218,8 @@ void ComboBox::Edited(bool changed) {
 bool ComboBox::DroppedDown() const { return m_dropDown && m_dropDown->IsOpen(); }
 
 int32_t ComboBox::HighlightedItem() const { return DroppedDown() ? m_dropDown->List().Selected() : -1; }
+
+int32_t ComboBox::TopIndex() const { return DroppedDown() ? m_dropDown->List().TopIndex() : 0; }
 
 void ComboBox::DropDown() {
   if (DroppedDown() || !Enabled() || hWnd() == win::kNoWindow) return;

@@ -3,13 +3,11 @@
 // types into (Change); style 2 (drop-down list) only shows the chosen item.
 // AddItem, RemoveItem, Clear, ListCount, List(i), ListIndex (-1: none;
 // setting it shows that item's text, -1 empties the text, and raises
-// Click, and Change first when the text of style 0 changed), Text (style 0: the edit text, and the item equal to it becomes
-// ListIndex; style 2: selects the item with that text, 383 when there is
-// none). The user opens the list with the button, Alt+Down or F4, moves in
-// it with the mouse and the keys, and chooses with a click or Enter
-// (Click); Escape or a click elsewhere closes it without a change. With the
-// list closed the Up and Down keys choose the previous or next item, and
-// in style 2 a letter the next item starting with it.
+// Click, and Change first when the text of style 0 changed), Text (style 0: the edit text, and the item equal to it
+// becomes ListIndex; style 2: selects the item with that text, 383 when there is none). The user opens the list with
+// the button, Alt+Down or F4, moves in it with the mouse and the keys, and chooses with a click or Enter (Click);
+// Escape or a click elsewhere closes it without a change. With the list closed the Up and Down keys choose the previous
+// or next item, and in style 2 a letter the next item starting with it.
 #pragma once
 
 #include <memory>
@@ -54,6 +52,8 @@ class ComboBox : public StandardControl {
   void CloseUp();
   // The item the open list highlights (-1: none).
   int32_t HighlightedItem() const;
+  // The first item the open list shows (0 while it is closed).
+  int32_t TopIndex() const;
 
   void ReadProperties(const com::PropertyBag& bag) override;
   void WriteProperties(com::PropertyBag& bag) override;
