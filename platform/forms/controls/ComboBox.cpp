@@ -293,6 +293,11 @@ void ComboBox::KeyDown(int16_t& keyCode, int16_t shift) {
   Edited(changed);
 }
 
+bool ComboBox::TakesDialogKey(int16_t keyCode) const {
+  return DroppedDown() &&
+         (keyCode == static_cast<int16_t>(win::VK_ESCAPE) || keyCode == static_cast<int16_t>(win::VK_RETURN));
+}
+
 void ComboBox::KeyPress(int16_t& keyAscii) {
   StandardControl::KeyPress(keyAscii);
   if (keyAscii == 0) return;

@@ -60,6 +60,8 @@ class ComboBox : public StandardControl {
   void Draw(gdi::HDC hdc, int x, int y) override;
   void KeyDown(int16_t& keyCode, int16_t shift) override;
   void KeyPress(int16_t& keyAscii) override;
+  // Enter and Escape close the open list (Enter choosing), not the dialog.
+  bool TakesDialogKey(int16_t keyCode) const override;
   void GotFocus() override;
   void LostFocus() override;
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;

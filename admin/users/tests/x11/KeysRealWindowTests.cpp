@@ -1,7 +1,8 @@
 // The user administration's dialogs played with the keyboard in real
 // windows under a window manager: every tab stop of a property dialog
 // shows the focus mark as Tab reaches it, a button that an action disables
-// passes the focus on, and the wizard's last step takes Enter.
+// passes the focus on, the wizard's last step takes Enter, and Escape in
+// an open drop-down list closes only the list.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
 #include "forms/containers/TabControl.h"
+#include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/docking/DockStudio.h"
 #include "forms/lists/ReportControl.h"
@@ -285,6 +287,48 @@ TEST_F(KeysInRealWindows, EnterOnTheWizardsLastStepFinishes) {
   x11::Settle();
   EXPECT_EQ(onLastStep, "cmdWiz(3)");
   EXPECT_EQ(test::Count("SELECT count(*) FROM DBList WHERE Bez = 'Keys DB'"), 1);
+}
+
+// Escape with the creator's list open closes the list, not the wizard;
+// the next Escape cancels the wizard.
+TEST_F(KeysInRealWindows, EscapeWithTheWizardsListOpenClosesOnlyTheList) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  ShowDockedForm(frmDBPflege::Default());
+  x11::Settle();
+  bool listClosed = false;
+  bool stayedOpen = false;
+  std::string creator;
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    EXPECT_TRUE(Focused(wizard));
+    x11::TypeText("\r");  // Next: the type and the creator
+    auto list = wizard.Get<forms::ComboBox>("cboErsteller");
+    ASSERT_TRUE(x11::SettleUntil([&] { return wizard.IsShown(*list); }));
+    creator = list->Text();
+    if (!x11::ClickAndWait(wizard.hWnd(), InForm(wizard, *list, list->PixelWidth() / 2, list->PixelHeight() / 2),
+                           [&] { return list->DroppedDown(); })) {
+      ADD_FAILURE() << "the list did not open";
+      wizard.Unload();
+      return;
+    }
+    x11::TapKeySymbol(XK_Down);
+    x11::TapKeySymbol(XK_Escape);
+    listClosed = x11::SettleUntil([&] { return !list->DroppedDown(); });
+    stayedOpen = wizard.IsLoaded();
+    EXPECT_EQ(list->Text(), creator);
+    x11::TapKeySymbol(XK_Escape);
+    if (!x11::SettleUntil([&] { return !wizard.IsLoaded(); })) {
+      ADD_FAILURE() << "the second Escape did not cancel the wizard";
+      wizard.Unload();
+    }
+  });
+  frmDBPflege::Default()->AddDB();
+  x11::Settle();
+  EXPECT_TRUE(listClosed);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(creator.empty());
+  EXPECT_EQ(test::Count("SELECT count(*) FROM DBList"), 0);
 }
 
 }  // namespace
