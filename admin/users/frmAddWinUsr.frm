@@ -373,15 +373,15 @@ Begin Form frmAddWinUsr
    Begin VB.Label lblProgress
       Left = 1500
       Top = 6195
-      Width = 2640
+      Width = 2940
       Height = 225
       BackStyle = 0
       Visible = False
    End
    Begin Kvctl2.KVXProgress prgImport
-      Left = 4200
+      Left = 4500
       Top = 6128
-      Width = 2475
+      Width = 2175
       Height = 360
       Visible = False
    End
