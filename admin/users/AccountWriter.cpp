@@ -104,22 +104,18 @@ bool AccountWriter::Run(const std::function<void()>& check, const std::function<
   try {
     cn.BeginTrans();
     check();
-    while (first < m_accounts.size()) {
+    for (;;) {
       if (!between(first)) {
         cn.RollbackTrans();
         m_written.assign(m_accounts.size(), false);
         return false;
       }
+      if (first == m_accounts.size()) break;
       const size_t last = std::min(m_accounts.size(), first + kBatch);
       writing = true;
       WriteBatch(first, last);
       writing = false;
       first = last;
-    }
-    if (!between(first)) {
-      cn.RollbackTrans();
-      m_written.assign(m_accounts.size(), false);
-      return false;
     }
     cn.CommitTrans();
     return true;

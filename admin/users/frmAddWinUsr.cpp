@@ -242,6 +242,7 @@ bool frmAddWinUsr::ImportUsers() {
   }
   AccountWriter writer(accounts, m_groups.AssignedIDs());
   bool committed = false;
+  bool failed = false;
   BeginProgress(accounts.size());
   rt::OnErrorGoTo(
       [&] {
@@ -251,16 +252,21 @@ bool frmAddWinUsr::ImportUsers() {
                                [&](size_t done) { return ShowProgress(done, accounts.size()); });
       },
       [&](const rt::Error& e) {
+        failed = true;
         EndProgress();
         if (IsAssignedDeletedMeanwhile(e)) {
           m_groups.DropAssignedGone();
           ShowMsgEx(e.Description() + "\r\rIt was taken off the assigned groups.", vbExclamation, kNotSavedTitle);
           return;
         }
+        const std::string label = "Windows User Import: " + std::to_string(e.Line());
+        if (accounts.empty()) {
+          ErrorReport(label);
+          return;
+        }
         const size_t at = std::min(writer.FailedAt(), accounts.size() - 1);
-        ErrorReport("Windows User Import: " + std::to_string(e.Line()),
-                    "Windows-User: " + accounts[at].login + "<br>Fullname: " + accounts[at].fullname +
-                        "<br>Index: " + std::to_string(records[at]->Index()) + "<br>Akt.: 1<br><br>");
+        ErrorReport(label, "Windows-User: " + accounts[at].login + "<br>Fullname: " + accounts[at].fullname +
+                               "<br>Index: " + std::to_string(records[at]->Index()) + "<br>Akt.: 1<br><br>");
       });
   rt::Err().Clear();
   EndProgress();
@@ -280,7 +286,8 @@ bool frmAddWinUsr::ImportUsers() {
     }
   }
   reserved.Populate();
-  m_usersImported = true;
+  // A cancelled import has not run: it changed nothing to show.
+  if (committed || failed) m_usersImported = true;
   Control("cmdAction", 0)->SetEnabled(reserved.RecordCount() > 0);
   SetHourglass(false);
   return complete;

@@ -285,6 +285,7 @@ TEST_F(AccountImport, CancelOrClosingWhileALargeImportRunsWritesNothing) {
     EXPECT_TRUE(seen.cancelEnabled);
     EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr LIKE 'user%'"), 0);
     EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(dialog->UsersImported());
     EXPECT_EQ(dialog->IsLoaded(), !c.closes);
     if (!c.closes) {
       EXPECT_EQ(dialog->Get<forms::ReportControl>("rctUsr", 1)->RecordCount(), 6000);
