@@ -307,7 +307,8 @@ void frmAddWinUsr::BeginProgress(size_t total) {
   }
   auto bar = Control("prgImport");
   bar->Set("MaxValue", rt::Variant(static_cast<int32_t>(std::max<size_t>(1, total))));
-  bar->Call("UpdateTo", {rt::Variant(int32_t{0})});
+  // A bar loaded from the design lays its fill out after a Reset.
+  bar->Call("Reset");
   bar->SetVisible(true);
   Control("lblProgress")->SetVisible(true);
 }
