@@ -103,15 +103,18 @@ void AssignmentLists::Move(int16_t index) {
         m_dirty = true;
         forms::ReportControl& from = List(index);
         forms::ReportControl& to = List(other);
+        std::vector<int32_t> moved;
         for (int32_t row = from.RowCount() - 1; row >= 0; --row) {
           if (!from.RowSelected(row)) continue;
           const auto record = from.RowRecord(row);
-          auto moved = to.AddRecord();
+          auto copy = to.AddRecord();
           for (int32_t item = 0; item < record->ItemCount(); ++item) {
-            moved->AddItem(record->Item(item).Value()).SetIcon(record->Item(item).Icon());
+            copy->AddItem(record->Item(item).Value()).SetIcon(record->Item(item).Icon());
           }
-          from.RemoveRecordAt(record->Index());
+          moved.push_back(record->Index());
         }
+        // All at once: a list of many thousand rows moves in one step.
+        from.RemoveRecords(moved);
         from.Populate();
         to.Populate();
       },

@@ -1,9 +1,11 @@
 #include "users/frmAddWinUsr.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/AdminForms.h"
 #include "core/AppStyle.h"
 #include "core/CoreMessage.h"
-#include "core/CreateGUID.h"
 #include "core/CurrentUser.h"
 #include "core/ErrorReport.h"
 #include "core/FormSettings.h"
@@ -11,6 +13,7 @@
 #include "core/SessionState.h"
 #include "core/ShowMsgEx.h"
 #include "forms/Image.h"
+#include "forms/Label.h"
 #include "forms/containers/TabControl.h"
 #include "forms/containers/TabPage.h"
 #include "forms/controls/ComboBox.h"
@@ -21,6 +24,7 @@
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
 #include "users/AccountDirectory.h"
+#include "users/AccountWriter.h"
 #include "users/LoadedRecord.h"
 #include "users/MainWindowLink.h"
 #include "users/PropertiesDialog.h"
@@ -34,12 +38,6 @@ namespace {
 
 constexpr int32_t kFrmAddWinUsrHelpContext = 1100;
 constexpr int16_t kKeyReturn = 13;
-
-// The fields an imported user takes over from the default user: all but
-// ID, WinUsr, Fullname, BInf, Aktiv, Created and LastDataKey.
-constexpr const char* kDefaultUserFields =
-    "Setting, ViewMode, TextWrap, PageSize, PageSizeCode, PageSizeGrd, TableGrid, SuchOption, PLT, CanInsDB, CanDelDB, "
-    "Admin";
 
 void SetupList(forms::ReportControl& list, const std::vector<std::pair<std::string, int32_t>>& columns,
                const std::string& empty) {
@@ -99,7 +97,10 @@ frmAddWinUsr::frmAddWinUsr()
   OnControlEvent("cboDomains", "Click", [this](int16_t, com::Args&) { LoadDomain(); });
   OnControlEvent("cmdAction", "Click", [this](int16_t i, com::Args&) {
     if (i == 0) {
-      if (ImportUsers()) Unload();
+      const bool complete = ImportUsers();
+      if (complete || std::exchange(m_closeRequested, false)) Unload();
+    } else if (m_importing && i == 1) {
+      m_cancelRequested = true;
     } else if (i == 1) {
       Unload();
     } else {
@@ -229,65 +230,119 @@ void frmAddWinUsr::ShowDetails(int16_t side) {
 }
 
 bool frmAddWinUsr::ImportUsers() {
+  if (m_importing) return false;
   SetHourglass(true);
   forms::ReportControl& reserved = m_accounts.List(1);
-  const std::vector<std::string> groups = m_groups.AssignedIDs();
-  bool stopped = false;
-  for (int32_t index = reserved.RecordCount() - 1; index >= 0 && !stopped; --index) {
-    const auto record = reserved.Record(index);
-    const std::string login = ItemText(record->Item(0).Value());
-    const std::string fullname = ItemText(record->Item(1).Value());
-    rt::OnErrorGoTo(
-        [&] {
-          // Each account lands with its group rows, or not at all.
-          const std::string id = CreateGUID();
-          RunInTransaction(MainConnection(), [&] {
-            // A group deleted by another administrator meanwhile is told
-            // and taken off the list; the import stops there.
-            m_groups.CheckAssignedEntries();
-            ExecuteNoRecords(std::string("INSERT INTO Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
-                                 kDefaultUserFields + ") SELECT ?, ?, ?, NULL, true, " + kDefaultUserFields +
-                                 " FROM Benutzer WHERE ID=?",
-                             {rt::Variant(id), rt::Variant(login), rt::Variant(fullname), rt::Variant(kDefaultUserID)});
-            for (const std::string& group : groups) {
-              ExecuteNoRecords("INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES(?,?)",
-                               {rt::Variant(id), rt::Variant(group)});
-            }
-          });
-          reserved.RemoveRecordAt(record->Index());
-        },
-        [&](const rt::Error& e) {
-          if (IsDuplicateLogin(e)) return;  // the login exists: the account stays reserved
-          stopped = true;
-          if (IsAssignedDeletedMeanwhile(e)) {
-            m_groups.DropAssignedGone();
-            ShowMsgEx(e.Description() + "\r\rIt was taken off the assigned groups.", vbExclamation, kNotSavedTitle);
-            return;
-          }
-          ErrorReport("Windows User Import: " + std::to_string(e.Line()),
-                      "Windows-User: " + login + "<br>Fullname: " + fullname + "<br>Index: " + std::to_string(index) +
-                          "<br>Akt.: 1<br><br>");
-        });
-    rt::Err().Clear();
+  // From the last reserved account to the first.
+  std::vector<std::shared_ptr<forms::ReportRecord>> records;
+  std::vector<ImportedAccount> accounts;
+  for (int32_t index = reserved.RecordCount() - 1; index >= 0; --index) {
+    records.push_back(reserved.Record(index));
+    accounts.push_back({ItemText(records.back()->Item(0).Value()), ItemText(records.back()->Item(1).Value())});
   }
-  bool complete = !stopped;
-  if (!stopped && reserved.RecordCount() > 0) {
-    ShowMsgEx(
-        "Some users already exist in the database. Click 'OK' to the\rremaining quantity in the list to view the "
-        "reserved users.",
-        vbInformation, "User already exists!");
-    complete = false;
+  AccountWriter writer(accounts, m_groups.AssignedIDs());
+  bool committed = false;
+  bool failed = false;
+  BeginProgress(accounts.size());
+  rt::OnErrorGoTo(
+      [&] {
+        // A group deleted by another administrator meanwhile is told and
+        // taken off the list; the import writes nothing then.
+        committed = writer.Run([&] { m_groups.CheckAssignedEntries(); },
+                               [&](size_t done) { return ShowProgress(done, accounts.size()); });
+      },
+      [&](const rt::Error& e) {
+        failed = true;
+        EndProgress();
+        if (IsAssignedDeletedMeanwhile(e)) {
+          m_groups.DropAssignedGone();
+          ShowMsgEx(e.Description() + "\r\rIt was taken off the assigned groups.", vbExclamation, kNotSavedTitle);
+          return;
+        }
+        const std::string label = "Windows User Import: " + std::to_string(e.Line());
+        if (accounts.empty()) {
+          ErrorReport(label);
+          return;
+        }
+        const size_t at = std::min(writer.FailedAt(), accounts.size() - 1);
+        ErrorReport(label, "Windows-User: " + accounts[at].login + "<br>Fullname: " + accounts[at].fullname +
+                               "<br>Index: " + std::to_string(records[at]->Index()) + "<br>Akt.: 1<br><br>");
+      });
+  rt::Err().Clear();
+  EndProgress();
+  bool complete = committed;
+  if (committed) {
+    std::vector<int32_t> written;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (writer.Written()[i]) written.push_back(records[i]->Index());
+    }
+    reserved.RemoveRecords(written);
+    if (reserved.RecordCount() > 0) {
+      ShowMsgEx(
+          "Some users already exist in the database. Click 'OK' to the\rremaining quantity in the list to view the "
+          "reserved users.",
+          vbInformation, "User already exists!");
+      complete = false;
+    }
   }
   reserved.Populate();
-  m_usersImported = true;
+  // A cancelled import has not run: it changed nothing to show.
+  if (committed || failed) m_usersImported = true;
   Control("cmdAction", 0)->SetEnabled(reserved.RecordCount() > 0);
   SetHourglass(false);
   return complete;
 }
 
+void frmAddWinUsr::BeginProgress(size_t total) {
+  m_importing = true;
+  m_cancelRequested = false;
+  m_disabled.clear();
+  // Only Cancel acts while the import runs: it stops the import.
+  for (const com::ControlPtr& c : Controls()) {
+    if (!c->Enabled() || dynamic_cast<forms::Label*>(c.get()) || dynamic_cast<forms::Image*>(c.get())) continue;
+    if (c->Name() == "cmdAction" && c->Index() == 1) continue;
+    if (c->Name() == "prgImport") continue;
+    c->SetEnabled(false);
+    m_disabled.push_back(c);
+  }
+  auto bar = Control("prgImport");
+  bar->Set("MaxValue", rt::Variant(static_cast<int32_t>(std::max<size_t>(1, total))));
+  // A bar loaded from the design lays its fill out after a Reset.
+  bar->Call("Reset");
+  bar->SetVisible(true);
+  Control("lblProgress")->SetVisible(true);
+}
+
+bool frmAddWinUsr::ShowProgress(size_t done, size_t total) {
+  Get<forms::Label>("lblProgress")
+      ->SetCaption("Importing users: " + FormatCount(static_cast<int64_t>(done)) + " of " +
+                   FormatCount(static_cast<int64_t>(total)));
+  Control("prgImport")->Call("UpdateTo", {rt::Variant(static_cast<int32_t>(done))});
+  // The window is drawn and the Cancel button answers meanwhile.
+  win::DoEvents();
+  return !m_cancelRequested;
+}
+
+void frmAddWinUsr::EndProgress() {
+  if (!m_importing) return;
+  m_importing = false;
+  Control("prgImport")->SetVisible(false);
+  Control("lblProgress")->SetVisible(false);
+  for (const com::ControlPtr& c : m_disabled) c->SetEnabled(true);
+  m_disabled.clear();
+}
+
 void frmAddWinUsr::Form_KeyDown(int16_t& keyCode, int16_t) { HelpOnF1(*this, keyCode); }
 
-void frmAddWinUsr::Form_QueryUnload(int16_t&, int16_t) {
+void frmAddWinUsr::Form_QueryUnload(int16_t& cancel, int16_t) {
+  if (m_importing) {
+    // Closing the window while the import runs cancels the import; the
+    // window closes once it has been rolled back.
+    cancel = 1;
+    m_cancelRequested = true;
+    m_closeRequested = true;
+    return;
+  }
   if (m_fromUserView && m_usersImported) RefreshUserView("", false);
 }
 

@@ -1,6 +1,7 @@
 ' The Windows account import: the accounts of the chosen domain on the
 ' left, the reserved accounts and the groups they will join on the right,
-' the move buttons between them.
+' the move buttons between them; while an import runs, its progress
+' between the Help and the Import buttons.
 Begin Form frmAddWinUsr
    Caption = "Import Windows Users"
    BorderStyle = 3
@@ -368,6 +369,21 @@ Begin Form frmAddWinUsr
       Height = 375
       TabIndex = 42
       Cancel = True
+   End
+   Begin VB.Label lblProgress
+      Left = 1500
+      Top = 6195
+      Width = 2940
+      Height = 225
+      BackStyle = 0
+      Visible = False
+   End
+   Begin Kvctl2.KVXProgress prgImport
+      Left = 4500
+      Top = 6128
+      Width = 2175
+      Height = 360
+      Visible = False
    End
    Begin XtremeSuiteControls.PushButton cmdTestuser
       Caption = "Create Test User"

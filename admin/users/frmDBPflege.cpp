@@ -22,6 +22,7 @@
 #include "users/ViewHelpers.h"
 #include "users/frmDBEdit.h"
 #include "users/wizNewDB.h"
+#include "win/InputRouting.h"
 
 namespace qvadmin {
 
@@ -75,6 +76,15 @@ frmDBPflege::frmDBPflege()
   // Without a connection a row offers nothing: its record can't be read.
   OnControlEvent("rctDB", "RowDblClick", [this](int16_t, com::Args&) {
     if (MainConnectionOpen()) Eigenschaften();
+  });
+  // Delete on a selected row deletes it after the same confirmation as the
+  // tool bar's Delete.
+  OnControlEvent("rctDB", "KeyDown", [this](int16_t, com::Args& args) {
+    const auto key = static_cast<uint32_t>(args[0].ToInteger());
+    if (key != win::VK_DELETE || com::OptionalArg(args, 1).ToInteger() != 0 || !MainConnectionOpen()) return;
+    if (rctDB()->SelectedRows().empty()) return;
+    args[0] = int16_t{0};
+    Delete();
   });
 }
 

@@ -77,16 +77,21 @@ frmUser::frmUser()
     });
   }
   // The keyboard does what the mouse and the tool bar do: Enter on a
-  // selected row opens its properties, Insert adds a user (in the user
-  // list) or a group (in the group list).
+  // selected row opens its properties, Delete deletes it after the same
+  // confirmation, Insert adds a user (in the user list) or a group (in the
+  // group list).
   for (const char* list : {"rctUser", "rctGrp"}) {
     const bool groups = std::string_view(list) == "rctGrp";
     OnControlEvent(list, "KeyDown", [this, groups](int16_t, com::Args& args) {
       const auto key = static_cast<uint32_t>(args[0].ToInteger());
       if (com::OptionalArg(args, 1).ToInteger() != 0 || !MainConnectionOpen()) return;
-      if (key == win::VK_RETURN && !(groups ? rctGrp() : rctUser())->SelectedRows().empty()) {
+      const bool selected = !(groups ? rctGrp() : rctUser())->SelectedRows().empty();
+      if (key == win::VK_RETURN && selected) {
         args[0] = int16_t{0};
         Eigenschaften();
+      } else if (key == win::VK_DELETE && selected) {
+        args[0] = int16_t{0};
+        Delete();
       } else if (key == win::VK_INSERT) {
         args[0] = int16_t{0};
         if (groups) {

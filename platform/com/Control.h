@@ -129,6 +129,10 @@ class Control : public Dispatch {
   virtual void KeyDown(int16_t& keyCode, int16_t shift);
   virtual void KeyPress(int16_t& keyAscii);
   virtual void KeyUp(int16_t& keyCode, int16_t shift);
+  // Whether the control takes Enter or Escape (`keyCode`) itself at the
+  // moment, before the form's default or cancel button does (a combo box
+  // whose list is open closes it).
+  virtual bool TakesDialogKey(int16_t /*keyCode*/) const { return false; }
   // The control's window got or lost the focus (WM_SETFOCUS, WM_KILLFOCUS).
   virtual void GotFocus() { RaiseEvent("GotFocus"); }
   virtual void LostFocus() { RaiseEvent("LostFocus"); }

@@ -418,8 +418,9 @@ void Form::KeyDown(int16_t keyCode, int16_t shift) {
   FormPtr self = std::static_pointer_cast<Form>(shared_from_this());
   if (!m_loaded) return;
   com::ControlPtr active = ActiveControl();
-  // Enter and Escape belong to the default and cancel buttons.
-  if (keyCode == vbKeyReturn || keyCode == vbKeyEscape) {
+  // Enter and Escape belong to the default and cancel buttons, unless the
+  // active control takes them itself (an open drop-down list).
+  if ((keyCode == vbKeyReturn || keyCode == vbKeyEscape) && !(active && active->TakesDialogKey(keyCode))) {
     com::ControlPtr button = keyCode == vbKeyReturn ? FindButton(true) : FindButton(false);
     if (keyCode == vbKeyReturn && active && active->HasMember("Default")) button = active;
     if (button) {

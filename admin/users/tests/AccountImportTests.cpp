@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "UsersTestSupport.h"
+#include "forms/Label.h"
 #include "forms/controls/ComboBox.h"
 #include "users/AccountDirectory.h"
 #include "users/frmAddWinUsr.h"
+#include "win/Timer.h"
 
 namespace qvadmin {
 namespace {
@@ -24,6 +28,61 @@ class AccountImport : public test::UsersTest {
     test::UsersTest::TearDown();
   }
 };
+
+// The fixture directory whose domain "LAB" holds `count` accounts
+// "user00001" ... (full names "User 1" ...), sorted by name.
+std::shared_ptr<test::FixtureDirectory> ManyAccounts(int count) {
+  auto directory = std::make_shared<test::FixtureDirectory>();
+  auto& accounts = directory->domains["LAB"];
+  accounts.clear();
+  for (int i = 1; i <= count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "user%05d", i);
+    accounts.push_back({name, "User " + std::to_string(i), "", "", "", "", "", {}});
+  }
+  return directory;
+}
+
+// Loads the import dialog on `domain` and reserves all of its accounts.
+std::shared_ptr<frmAddWinUsr> ReserveAll(const std::string& domain) {
+  auto dialog = frmAddWinUsr::Default();
+  dialog->Load();
+  dialog->Get<forms::ComboBox>("cboDomains")->SetText(domain);
+  int16_t ctrlA = 1;
+  dialog->Get<forms::ReportControl>("rctUsr", 0)->KeyPress(ctrlA);
+  test::ClickOn(*dialog, "cmdMove", 0);
+  return dialog;
+}
+
+// What a timer saw while the import ran, and what it did then.
+struct DuringImport {
+  std::function<void(frmAddWinUsr&)> act;
+  std::string progress;
+  bool barShown = false;
+  bool othersDisabled = false;
+  bool cancelEnabled = false;
+  int ticks = 0;
+};
+DuringImport* during = nullptr;
+
+void OnImportTimer(win::HWND, uint32_t, win::UINT_PTR id, uint32_t) {
+  win::KillTimer(win::kNoWindow, id);
+  auto dialog = frmAddWinUsr::Default();
+  if (!during || !dialog->Importing()) return;
+  during->progress = dialog->Get<forms::Label>("lblProgress")->Caption();
+  // Once a batch at least is written (but not committed).
+  if (during->progress.find(": 0 of") != std::string::npos) {
+    win::SetTimer(win::kNoWindow, 0, 10, OnImportTimer);
+    return;
+  }
+  ++during->ticks;
+  during->barShown = dialog->Control("prgImport")->Visible() && dialog->Control("lblProgress")->Visible();
+  during->othersDisabled = !dialog->Control("cmdMove", 2)->Enabled() && !dialog->Control("cboDomains")->Enabled() &&
+                           !dialog->Control("rctUsr", 1)->Enabled();
+  during->cancelEnabled = dialog->Control("cmdAction", 1)->Enabled();
+  EXPECT_TRUE(dialog->RenderToPng(test::PngPath("frmAddWinUsr-importing")));
+  during->act(*dialog);
+}
 
 TEST_F(AccountImport, ImportsEachAccountWithItsGroupsAndKeepsTheRefusedOne) {
   test::AddUserRow("EXISTING", "Case differs only");
@@ -57,7 +116,8 @@ TEST_F(AccountImport, ImportsEachAccountWithItsGroupsAndKeepsTheRefusedOne) {
 }
 
 // Only a login that exists keeps an account reserved as "already exists";
-// any other refusal of the server is reported and ends the import there.
+// any other refusal of the server is reported, naming the account, and
+// the import writes nothing at all.
 TEST_F(AccountImport, AnyOtherRefusalIsReportedAndStopsTheImport) {
   struct Case {
     const char* name;
@@ -65,8 +125,9 @@ TEST_F(AccountImport, AnyOtherRefusalIsReportedAndStopsTheImport) {
     std::string refused;      // the account the server refuses
     std::vector<std::string> imported, reserved;
   };
+  // Nothing is written: the import is one transaction.
   const std::vector<Case> cases{
-      {"a full name longer than the column", std::string(81, 'B'), "ben", {"anna"}, {"existing", "ben"}},
+      {"a full name longer than the column", std::string(81, 'B'), "ben", {}, {"existing", "ben", "anna"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +197,107 @@ TEST_F(AccountImport, AGroupDeletedMeanwhileIsToldAndTakenOffTheList) {
   EXPECT_TRUE(dialog->ImportUsers());
   EXPECT_TRUE(test::RecordingMsg::Calls().empty());
   EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr IN ('anna','ben')"), 2);
+}
+
+// Thousands of accounts go in batches within one transaction: every one is
+// written with the default user's groups, except the ones whose login
+// exists (in any batch), which stay reserved.
+TEST_F(AccountImport, ALargeImportWritesEveryAccountButTheExistingOnes) {
+  SetAccountDirectory(ManyAccounts(2500));
+  test::Join(kDefaultUserID, test::AddGroupRow("Everyone"));
+  for (const char* login : {"USER00002", "user01700"}) test::AddUserRow(login, "There before");
+  auto dialog = ReserveAll("LAB");
+  auto& reserved = *dialog->Get<forms::ReportControl>("rctUsr", 1);
+  ASSERT_EQ(reserved.RecordCount(), 2500);
+
+  EXPECT_FALSE(dialog->ImportUsers());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "User already exists!");
+  ASSERT_EQ(reserved.RowCount(), 2);
+  EXPECT_EQ(reserved.RowRecord(0)->Item(0).Caption(), "user00002");
+  EXPECT_EQ(reserved.RowRecord(1)->Item(0).Caption(), "user01700");
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr LIKE 'user%' AND Fullname LIKE 'User %'"), 2498);
+  const int32_t defaultGroups =
+      Count("SELECT count(*) FROM Benutzer_Gruppen WHERE UserID=?", {rt::Variant(kDefaultUserID)});
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer_Gruppen g JOIN Benutzer b ON b.ID=g.UserID WHERE b.Fullname LIKE "
+                  "'User %'"),
+            2498 * defaultGroups);
+  // The default user's settings, and the fields the import sets itself.
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer b, Benutzer d WHERE d.ID=? AND b.Fullname LIKE 'User %' AND "
+                  "b.Aktiv AND b.BInf IS NULL AND b.PLT=d.PLT AND b.CanInsDB=d.CanInsDB AND b.Admin=d.Admin AND "
+                  "b.PageSize IS NOT DISTINCT FROM d.PageSize AND b.Created IS NOT NULL",
+                  {rt::Variant(kDefaultUserID)}),
+            2498);
+  EXPECT_TRUE(dialog->UsersImported());
+  EXPECT_TRUE(dialog->Control("cmdAction", 0)->Enabled());
+}
+
+// An account the server refuses in a later batch is found and named;
+// the accounts of the batches before it are not kept either.
+TEST_F(AccountImport, ARefusalInALaterBatchNamesItsAccountAndWritesNothing) {
+  auto directory = ManyAccounts(2500);
+  directory->domains["LAB"][1799].fullname = std::string(81, 'L');  // user01800
+  SetAccountDirectory(directory);
+  auto dialog = ReserveAll("LAB");
+
+  EXPECT_FALSE(dialog->ImportUsers());
+  ASSERT_EQ(test::RecordingMsg::Calls().size(), 1u);
+  EXPECT_NE(test::RecordingMsg::Calls()[0].details.find("Windows-User: user01800<br>"), std::string::npos)
+      << test::RecordingMsg::Calls()[0].details;
+  EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr LIKE 'user%'"), 0);
+  EXPECT_EQ(dialog->Get<forms::ReportControl>("rctUsr", 1)->RecordCount(), 2500);
+  EXPECT_FALSE(dialog->Control("lblProgress")->Visible());
+  EXPECT_TRUE(dialog->Control("cmdMove", 2)->Enabled());
+}
+
+// While a large import runs the dialog shows how far it is, takes nothing
+// but Cancel, and is drawn; Cancel, Escape or closing the window stops it
+// and nothing is written (the reserved list stays as it was).
+TEST_F(AccountImport, CancelOrClosingWhileALargeImportRunsWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(frmAddWinUsr&)> act;
+    bool closes;
+  };
+  const std::vector<Case> cases{
+      {"Cancel", [](frmAddWinUsr& d) { d.Control("cmdAction", 1)->Call("Click"); }, false},
+      {"Escape", [](frmAddWinUsr& d) { d.KeyDown(27, 0); }, false},
+      {"the window closed", [](frmAddWinUsr& d) { d.Unload(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    SetAccountDirectory(ManyAccounts(6000));
+    auto dialog = ReserveAll("LAB");
+    DuringImport seen;
+    seen.act = c.act;
+    during = &seen;
+    win::SetTimer(win::kNoWindow, 0, 10, OnImportTimer);
+    // As the Import button does it.
+    test::ClickOn(*dialog, "cmdAction", 0);
+    during = nullptr;
+    EXPECT_EQ(seen.ticks, 1) << "the import was not seen running";
+    EXPECT_EQ(seen.progress.rfind("Importing users: ", 0), 0u) << seen.progress;
+    EXPECT_NE(seen.progress, "Importing users: 6,000 of 6,000") << "too late to cancel";
+    EXPECT_NE(seen.progress.find(" of 6,000"), std::string::npos) << seen.progress;
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_TRUE(seen.othersDisabled);
+    EXPECT_TRUE(seen.cancelEnabled);
+    EXPECT_EQ(Count("SELECT count(*) FROM Benutzer WHERE WinUsr LIKE 'user%'"), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(dialog->UsersImported());
+    EXPECT_EQ(dialog->IsLoaded(), !c.closes);
+    if (!c.closes) {
+      EXPECT_EQ(dialog->Get<forms::ReportControl>("rctUsr", 1)->RecordCount(), 6000);
+      EXPECT_FALSE(dialog->Control("prgImport")->Visible());
+      EXPECT_TRUE(dialog->Control("cmdAction", 0)->Enabled());
+      EXPECT_TRUE(dialog->Control("cmdMove", 2)->Enabled());
+      // Cancel closes the dialog again once the import has stopped.
+      test::ClickOn(*dialog, "cmdAction", 1);
+      EXPECT_FALSE(dialog->IsLoaded());
+    }
+    TearDown();
+  }
 }
 
 TEST(AccountDirectoryOfTheSystem, ListsTheAccountsOfThisMachine) {

@@ -36,6 +36,7 @@ class ComboBox::DropDownList : public Popup {
   ~DropDownList() override { m_scroll.Detach(); }
 
   ItemList& List() { return m_list; }
+  const ItemList& List() const { return m_list; }
 
   void Show(int x, int y, int width) {
     m_list.Items() = m_owner.m_items;
@@ -110,8 +111,7 @@ ComboBox::ComboBox() : StandardControl(0x80000008, 0x80000005) {
   DefineProperty(
       "Style", [this] { return rt::Variant(m_style); }, [this](const rt::Variant& v) { SetStyle(v.ToInteger()); });
   DefineProperty(
-      "SelStart", [this] { return rt::Variant(SelStart()); },
-      [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
+      "SelStart", [this] { return rt::Variant(SelStart()); }, [this](const rt::Variant& v) { Select(v.ToLong(), 0); });
   DefineProperty(
       "SelLength", [this] { return rt::Variant(SelLength()); },
       [this](const rt::Variant& v) { Select(SelStart(), v.ToLong()); });
@@ -221,6 +221,8 @@ bool ComboBox::DroppedDown() const { return m_dropDown && m_dropDown->IsOpen(); 
 
 int32_t ComboBox::HighlightedItem() const { return DroppedDown() ? m_dropDown->List().Selected() : -1; }
 
+int32_t ComboBox::TopIndex() const { return DroppedDown() ? m_dropDown->List().TopIndex() : 0; }
+
 void ComboBox::DropDown() {
   if (DroppedDown() || !Enabled() || hWnd() == win::kNoWindow) return;
   RaiseEvent("DropDown");
@@ -291,6 +293,11 @@ void ComboBox::KeyDown(int16_t& keyCode, int16_t shift) {
   if (!m_field.KeyDown(key, shift, changed)) return;
   if (changed) m_listIndex = ExactMatch(Text());
   Edited(changed);
+}
+
+bool ComboBox::TakesDialogKey(int16_t keyCode) const {
+  return DroppedDown() &&
+         (keyCode == static_cast<int16_t>(win::VK_ESCAPE) || keyCode == static_cast<int16_t>(win::VK_RETURN));
 }
 
 void ComboBox::KeyPress(int16_t& keyAscii) {

@@ -57,12 +57,16 @@ class ComboBox : public StandardControl {
   void CloseUp();
   // The item the open list highlights (-1: none).
   int32_t HighlightedItem() const;
+  // The first item the open list shows (0 while it is closed).
+  int32_t TopIndex() const;
 
   void ReadProperties(const com::PropertyBag& bag) override;
   void WriteProperties(com::PropertyBag& bag) override;
   void Draw(gdi::HDC hdc, int x, int y) override;
   void KeyDown(int16_t& keyCode, int16_t shift) override;
   void KeyPress(int16_t& keyAscii) override;
+  // Enter and Escape close the open list (Enter choosing), not the dialog.
+  bool TakesDialogKey(int16_t keyCode) const override;
   void GotFocus() override;
   void LostFocus() override;
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;

@@ -98,19 +98,47 @@ void ScrollBar::Step(int32_t delta) {
   SetValue(static_cast<int16_t>(std::clamp<int32_t>(m_value + towardsMax, Low(), High())));
 }
 
+void ScrollBar::StepBy(StepKind kind) {
+  int32_t delta = 0;
+  switch (kind) {
+    case StepKind::LineUp:
+      delta = -m_smallChange;
+      break;
+    case StepKind::LineDown:
+      delta = m_smallChange;
+      break;
+    case StepKind::PageUp:
+      delta = -m_largeChange;
+      break;
+    case StepKind::PageDown:
+      delta = m_largeChange;
+      break;
+    case StepKind::None:
+      return;
+  }
+  m_lastStep = kind;
+  try {
+    Step(delta);
+  } catch (...) {
+    m_lastStep = StepKind::None;
+    throw;
+  }
+  m_lastStep = StepKind::None;
+}
+
 void ScrollBar::StepFor(Part part) {
   switch (part) {
     case Part::LineUp:
-      Step(-m_smallChange);
+      StepBy(StepKind::LineUp);
       break;
     case Part::LineDown:
-      Step(m_smallChange);
+      StepBy(StepKind::LineDown);
       break;
     case Part::PageUp:
-      Step(-m_largeChange);
+      StepBy(StepKind::PageUp);
       break;
     case Part::PageDown:
-      Step(m_largeChange);
+      StepBy(StepKind::PageDown);
       break;
     default:
       break;
@@ -283,17 +311,17 @@ void ScrollBar::KeyDown(int16_t& keyCode, int16_t shift) {
   switch (static_cast<uint32_t>(keyCode)) {
     case win::VK_UP:
     case win::VK_LEFT:
-      Step(-m_smallChange);
+      StepBy(StepKind::LineUp);
       break;
     case win::VK_DOWN:
     case win::VK_RIGHT:
-      Step(m_smallChange);
+      StepBy(StepKind::LineDown);
       break;
     case win::VK_PRIOR:
-      Step(-m_largeChange);
+      StepBy(StepKind::PageUp);
       break;
     case win::VK_NEXT:
-      Step(m_largeChange);
+      StepBy(StepKind::PageDown);
       break;
     case win::VK_HOME:
       SetValue(m_min);

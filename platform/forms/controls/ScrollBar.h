@@ -6,7 +6,10 @@
 // A held arrow or track press repeats on the program's clock. Every change
 // of Value raises Change, except while the thumb is dragged: then each move
 // that changes it raises Scroll, and the release raises Change once when the
-// drag moved it. Clicking the bar gives it the focus (GotFocus).
+// drag moved it. Clicking the bar gives it the focus (GotFocus). While
+// Change is raised for an arrow, a press on the track or an arrow or page
+// key, LastStep tells which step it was, so that a host that maps the
+// bar's range onto a larger one can step by its own amounts.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,9 @@ class ScrollBar : public com::Control {
  public:
   // The parts of the bar, from the Min end to the Max end.
   enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+  // A step of the user: SmallChange or LargeChange towards Min (Up) or Max
+  // (Down); None for any other change (the thumb, Home, End, code).
+  enum class StepKind { None, LineUp, LineDown, PageUp, PageDown };
   // Where the parts lie, in pixels of the control; an empty rectangle for
   // a part that is not shown (the thumb of a disabled or too short bar).
   struct Layout {
@@ -53,6 +59,8 @@ class ScrollBar : public com::Control {
   Part HitTest(win::POINT pixel) const;
   // The part held down by the mouse (Part::None when nothing is).
   Part PressedPart() const { return m_pressed; }
+  // The step that the Change being raised comes from.
+  StepKind LastStep() const { return m_lastStep; }
 
   void ReadProperties(const com::PropertyBag& bag) override;
   void WriteProperties(com::PropertyBag& bag) override;
@@ -69,6 +77,8 @@ class ScrollBar : public com::Control {
   // Moves Value by `delta` steps towards Max (negative: towards Min),
   // clamped to the range; raises Change when it moved.
   void Step(int32_t delta);
+  // A step of the user of `kind` (LastStep while its Change is raised).
+  void StepBy(StepKind kind);
   void StepFor(Part part);
   void PressPart(Part part, win::POINT pixel);
   void Repeat();
@@ -92,6 +102,7 @@ class ScrollBar : public com::Control {
   int m_dragOffset = 0;  // pointer position inside the thumb at the press
   int16_t m_dragStartValue = 0;
   bool m_repeating = false;
+  StepKind m_lastStep = StepKind::None;
 };
 
 class VScrollBar : public ScrollBar {

@@ -15,11 +15,12 @@ class ListControl : public StandardControl {
   // The wheel scrolls; a list handles its other messages and passes the
   // rest here.
   bool HandleMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result) override;
+  // The scroll bars and the position of the content.
+  ScrollHost& Scroll() { return m_scroll; }
+  const ScrollHost& Scroll() const { return m_scroll; }
 
  protected:
   ListControl();
-  ScrollHost& Scroll() { return m_scroll; }
-  const ScrollHost& Scroll() const { return m_scroll; }
   bool Focused() const;
   // Lays the content out in the control's pixels.
   virtual void Arrange() = 0;

@@ -32,9 +32,7 @@ constexpr int kDividerGrip = 3;
 
 }  // namespace
 
-ReportControl::ReportControl() : m_icons(std::make_shared<IconStore>()) {
-  DefineInterface();
-}
+ReportControl::ReportControl() : m_icons(std::make_shared<IconStore>()) { DefineInterface(); }
 
 ReportControl::~ReportControl() = default;
 
@@ -87,6 +85,24 @@ void ReportControl::RemoveRecordAt(int32_t recordIndex) {
   Renumber();
 }
 
+void ReportControl::RemoveRecords(const std::vector<int32_t>& recordIndexes) {
+  std::vector<bool> removed(m_records.size(), false);
+  for (int32_t index : recordIndexes) {
+    if (index < 0 || index >= RecordCount()) NoSuchElement();
+    removed[static_cast<size_t>(index)] = true;
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    if (removed[i]) {
+      m_records[i]->m_index = -1;
+    } else {
+      m_records[kept++] = std::move(m_records[i]);
+    }
+  }
+  m_records.resize(kept);
+  Renumber();
+}
+
 void ReportControl::AddSortColumn(const std::shared_ptr<ReportColumn>& column) {
   if (column && std::find(m_sortOrder.begin(), m_sortOrder.end(), column) == m_sortOrder.end()) {
     m_sortOrder.push_back(column);
@@ -101,7 +117,8 @@ void ReportControl::Populate() {
   for (const auto& row : m_rows) {
     if (row.selected) selected[row.record.get()] = true;
   }
-  const ReportRecord* focused = m_focused >= 0 && m_focused < RowCount() ? m_rows[static_cast<size_t>(m_focused)].record.get() : nullptr;
+  const ReportRecord* focused =
+      m_focused >= 0 && m_focused < RowCount() ? m_rows[static_cast<size_t>(m_focused)].record.get() : nullptr;
 
   std::vector<const ReportRecord*> shown;
   shown.reserve(m_records.size());
@@ -559,7 +576,8 @@ void ReportControl::Draw(gdi::HDC hdc, int x, int y) {
   gdi::IntersectClipRect(hdc, view.left, view.top, view.right, view.bottom);
   if (m_rows.empty()) {
     painter::DrawText(hdc, m_noItemsText, gdi::RECT{view.left + 4, view.top + 8, view.right - 4, view.bottom},
-                      gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX, Font(), gdi::SysColor(gdi::COLOR_GRAYTEXT));
+                      gdi::DT_CENTER | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX, Font(),
+                      gdi::SysColor(gdi::COLOR_GRAYTEXT));
   }
   const int rowHeight = RowHeight();
   const int32_t first = Scroll().TopLine();
@@ -579,12 +597,14 @@ void ReportControl::Draw(gdi::HDC hdc, int x, int y) {
       cx += widths[i];
       if (!item) continue;
       if (item->Icon() >= 0) {
-        if (auto icon = m_icons->Icon(item->Icon())) icon->Render(hdc, cell.left - 1, top + (rowHeight - kIcon) / 2, kIcon, kIcon);
+        if (auto icon = m_icons->Icon(item->Icon()))
+          icon->Render(hdc, cell.left - 1, top + (rowHeight - kIcon) / 2, kIcon, kIcon);
         cell.left += kIcon + 3;
       }
-      const uint32_t color = state.selected ? (0x80000000u | static_cast<uint32_t>(focused ? gdi::COLOR_HIGHLIGHTTEXT
-                                                                                          : gdi::COLOR_WINDOWTEXT))
-                                            : (Enabled() ? ForeColor() : gdi::SysColor(gdi::COLOR_GRAYTEXT));
+      const uint32_t color =
+          state.selected
+              ? (0x80000000u | static_cast<uint32_t>(focused ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_WINDOWTEXT))
+              : (Enabled() ? ForeColor() : gdi::SysColor(gdi::COLOR_GRAYTEXT));
       painter::DrawText(hdc, item->Caption(), cell, format, Font(), color);
     }
     if (row == m_focused && focused) painter::DrawFocusRect(hdc, line);

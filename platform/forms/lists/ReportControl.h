@@ -48,6 +48,9 @@ class ReportControl : public ListControl {
   void DeleteAllRecords();
   // Removes the record whose Index is `recordIndex` (5 when none is).
   void RemoveRecordAt(int32_t recordIndex);
+  // Removes the records whose Index is one of `recordIndexes` (in any
+  // order) at once (5 when one of them is none, and nothing is removed).
+  void RemoveRecords(const std::vector<int32_t>& recordIndexes);
 
   void Populate();
 

@@ -2,8 +2,13 @@
 // right and a horizontal one at the bottom of its area, each shown only
 // when the content does not fit. The bars are scroll bar controls placed
 // on the list's own window (so the mouse reaches them there); the list
-// draws them and reads their positions: the vertical one counts lines,
-// the horizontal one pixels. The wheel scrolls three lines a notch.
+// draws them. The vertical position counts lines, the horizontal one
+// pixels, each from 0 to its last position whatever the size of the
+// content: a bar shows it on its 16-bit range (ScrollMapping.h), and where
+// that range is mapped onto more positions the bar's arrows, track and
+// keys step by a line (16 pixels) or a page of the content and its thumb
+// and Home and End reach every part of it, the last line too. The wheel
+// scrolls three lines a notch.
 #pragma once
 
 #include <functional>
@@ -53,8 +58,11 @@ class ScrollHost : public com::ControlContainer {
   bool Wheel(int delta);
   // The window of the shown bar at a point of the client's window, or 0.
   win::HWND BarAt(win::POINT point) const;
-  bool VerticalShown() const { return m_vertical && m_vertical->Visible(); }
-  bool HorizontalShown() const { return m_horizontal && m_horizontal->Visible(); }
+  // The bars (null before Attach).
+  const ScrollBar* VerticalBar() const { return m_vertical.bar.get(); }
+  const ScrollBar* HorizontalBar() const { return m_horizontal.bar.get(); }
+  bool VerticalShown() const { return m_vertical.bar && m_vertical.bar->Visible(); }
+  bool HorizontalShown() const { return m_horizontal.bar && m_horizontal.bar->Visible(); }
 
   // ControlContainer.
   win::HWND ContainerWindow() const override { return m_client.window(); }
@@ -63,14 +71,30 @@ class ScrollHost : public com::ControlContainer {
   void OnControlInvalidated(com::Control&) override { m_client.invalidate(); }
 
  private:
+  // One bar and the position it shows.
+  struct Axis {
+    std::shared_ptr<ScrollBar> bar;
+    int position = 0;
+    int last = 0;  // the last position
+    int line = 1;  // a step of an arrow
+    int page = 1;  // a step of the track
+  };
+  // The bar of `axis` moved: the new position, by the bar's step or where
+  // its value maps to.
+  void BarMoved(Axis& axis);
+  // Sets the position (clamped) and shows it on the bar.
+  void SetPosition(Axis& axis, int position);
+  void ShowOnBar(Axis& axis);
+
   Client m_client;
-  std::shared_ptr<ScrollBar> m_vertical;
-  std::shared_ptr<ScrollBar> m_horizontal;
+  Axis m_vertical;
+  Axis m_horizontal;
   win::RECT m_viewport{};
   win::RECT m_area{};
   int m_pageLines = 1;
   int m_lineHeight = 1;
-  bool m_arranging = false;
+  // While the host sets the bars itself, their Change is not the user's.
+  bool m_syncing = false;
 };
 
 }  // namespace forms

@@ -193,6 +193,9 @@ TEST_F(Forms, WindowMessagesReachTheFormAndItsControls) {
   win::SendMessageA(form->hWnd(), win::WM_CLOSE, 0, 0);
   EXPECT_EQ(form->log.back(), "QueryUnload 0");
   EXPECT_TRUE(form->IsLoaded());
+  // The next test finds no form of this one that holds the keyboard.
+  form->cancelQueryUnload = false;
+  form->Unload();
 }
 
 TEST_F(Forms, ModalShowIsAnsweredByTheResponderOrRaises) {

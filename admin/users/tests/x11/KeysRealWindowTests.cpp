@@ -1,7 +1,9 @@
 // The user administration's dialogs played with the keyboard in real
 // windows under a window manager: every tab stop of a property dialog
 // shows the focus mark as Tab reaches it, a button that an action disables
-// passes the focus on, and the wizard's last step takes Enter.
+// passes the focus on, the wizard's last step takes Enter, Delete in a
+// list deletes its row after the confirmation, and Escape in an open
+// drop-down list closes only the list.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "UsersTestSupport.h"
 #include "core/DockedViews.h"
 #include "forms/containers/TabControl.h"
+#include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/docking/DockStudio.h"
 #include "forms/lists/ReportControl.h"
@@ -285,6 +288,115 @@ TEST_F(KeysInRealWindows, EnterOnTheWizardsLastStepFinishes) {
   x11::Settle();
   EXPECT_EQ(onLastStep, "cmdWiz(3)");
   EXPECT_EQ(test::Count("SELECT count(*) FROM DBList WHERE Bez = 'Keys DB'"), 1);
+}
+
+// Delete on a chosen row of the user, group and Memo database lists asks
+// as the tool bar's Delete does, and deletes the row only on Yes.
+TEST_F(KeysInRealWindows, DeleteInAListAsksAndDeletesAsTheToolBarDoes) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  test::AddUserRow("keys-delete", "Delete Me");
+  test::AddGroupRow("Keys Delete Group");
+  test::Exec("INSERT INTO DBList (Bez, Privat) VALUES ('Keys Delete DB', false)");
+  struct Case {
+    std::shared_ptr<forms::Form> view;
+    unsigned long node;  // the key that chooses the tree's node (0: none)
+    const char* list;
+    const char* row;    // the row by its item 1
+    const char* count;  // how many rows are left of it
+  };
+  const std::vector<Case> cases{
+      {frmUser::Default(), XK_Home, "rctUser", "keys-delete",
+       "SELECT count(*) FROM Benutzer WHERE WinUsr='keys-delete'"},
+      {frmUser::Default(), XK_End, "rctGrp", "Keys Delete Group",
+       "SELECT count(*) FROM Gruppen WHERE Bez='Keys Delete Group'"},
+      {frmDBPflege::Default(), 0, "rctDB", "Keys Delete DB", "SELECT count(*) FROM DBList WHERE Bez='Keys Delete DB'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ShowDockedForm(c.view);
+    ASSERT_TRUE(x11::SettleUntil([] { return x11::IsShown(frmMDI::Default()->hWnd()); }));
+    auto list = c.view->Get<forms::ReportControl>(c.list);
+    ASSERT_TRUE(x11::SettleUntil([&] {
+      if (x11::FocusWindow() != frmMDI::Default()->hWnd()) {
+        win::SetForegroundWindow(frmMDI::Default()->hWnd());
+        return false;
+      }
+      if (c.node && qvadmin::Focused(*c.view) != "treDB") {
+        c.view->SetFocusTo(*c.view->Control("treDB"));
+        return false;
+      }
+      return true;
+    }));
+    if (c.node) x11::TapKeySymbol(c.node);
+    ASSERT_TRUE(x11::SettleUntil([&] {
+      if (!c.view->IsShown(*list)) return false;
+      if (qvadmin::Focused(*c.view) != c.list) c.view->SetFocusTo(*list);
+      return qvadmin::Focused(*c.view) == c.list;
+    })) << "the list did not take the focus";
+    int32_t row = -1;
+    for (int32_t r = 0; r < list->RowCount(); ++r) {
+      if (list->RowRecord(r)->Item(1).Caption() == c.row) row = r;
+    }
+    ASSERT_GE(row, 0);
+    x11::TapKeySymbol(XK_Home);
+    for (int32_t r = 0; r < row; ++r) x11::TapKeySymbol(XK_Down);
+    ASSERT_TRUE(x11::SettleUntil([&] { return list->SelectedRows() == std::vector<int32_t>{row}; }));
+    for (int32_t reply : {7, 6}) {  // No, then Yes
+      messages.clear();
+      answer = reply;
+      x11::TapKeySymbol(XK_Delete);
+      EXPECT_TRUE(x11::SettleUntil([&] { return !messages.empty(); })) << "Delete asked nothing";
+      if (messages.empty()) break;
+      EXPECT_EQ(messages[0].title, "Confirmation for deletion is required.");
+      EXPECT_NE(messages[0].prompt.find(c.row), std::string::npos) << messages[0].prompt;
+      x11::Settle();
+      EXPECT_EQ(test::Count(c.count), reply == 7 ? 1 : 0);
+    }
+  }
+}
+
+// Escape with the creator's list open closes the list, not the wizard;
+// the next Escape cancels the wizard.
+TEST_F(KeysInRealWindows, EscapeWithTheWizardsListOpenClosesOnlyTheList) {
+  QV_REQUIRE_SERVER();
+  x11::WindowManager manager;
+  ASSERT_TRUE(manager.Started());
+  ShowDockedForm(frmDBPflege::Default());
+  x11::Settle();
+  bool listClosed = false;
+  bool stayedOpen = false;
+  std::string creator;
+  OnDialog<wizNewDB>([&](wizNewDB& wizard) {
+    EXPECT_TRUE(Focused(wizard));
+    x11::TypeText("\r");  // Next: the type and the creator
+    auto list = wizard.Get<forms::ComboBox>("cboErsteller");
+    ASSERT_TRUE(x11::SettleUntil([&] { return wizard.IsShown(*list); }));
+    creator = list->Text();
+    if (!x11::ClickAndWait(wizard.hWnd(), InForm(wizard, *list, list->PixelWidth() / 2, list->PixelHeight() / 2),
+                           [&] { return list->DroppedDown(); })) {
+      ADD_FAILURE() << "the list did not open";
+      wizard.Unload();
+      return;
+    }
+    x11::TapKeySymbol(XK_Down);
+    x11::TapKeySymbol(XK_Escape);
+    listClosed = x11::SettleUntil([&] { return !list->DroppedDown(); });
+    stayedOpen = wizard.IsLoaded();
+    EXPECT_EQ(list->Text(), creator);
+    x11::TapKeySymbol(XK_Escape);
+    if (!x11::SettleUntil([&] { return !wizard.IsLoaded(); })) {
+      ADD_FAILURE() << "the second Escape did not cancel the wizard";
+      wizard.Unload();
+    }
+  });
+  frmDBPflege::Default()->AddDB();
+  x11::Settle();
+  EXPECT_TRUE(listClosed);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(creator.empty());
+  EXPECT_EQ(test::Count("SELECT count(*) FROM DBList"), 0);
 }
 
 }  // namespace

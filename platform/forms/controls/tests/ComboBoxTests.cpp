@@ -41,6 +41,24 @@ const char* kLists = R"(Begin Form frmLists
       Height = 1000
       TabIndex = 2
    End
+   Begin VB.CommandButton cmdOK
+      Caption = "OK"
+      Default = True
+      Left = 120
+      Top = 3400
+      Width = 1200
+      Height = 375
+      TabIndex = 3
+   End
+   Begin VB.CommandButton cmdCancel
+      Caption = "Cancel"
+      Cancel = True
+      Left = 1440
+      Top = 3400
+      Width = 1200
+      Height = 375
+      TabIndex = 4
+   End
 End
 )";
 
@@ -168,6 +186,33 @@ TEST_F(Lists, AComboThatTakesTypingOffersAndPastesThePrimarySelectionADropDownLi
   test::Key(win::VK_HOME);
   for (int i = 0; i < 3; ++i) test::Key(win::VK_RIGHT, test::kShift);
   EXPECT_EQ(win::GetPrimarySelection(), "SRV");
+}
+
+// Enter and Escape with the list open close only the list (Enter
+// choosing), in either style; with it closed they press the form's default
+// and cancel buttons.
+TEST_F(Lists, EnterAndEscapeWithTheListOpenCloseOnlyTheList) {
+  std::vector<std::string> pressed;
+  form->OnControlEvent("cmdOK", "Click", [&](int16_t, com::Args&) { pressed.push_back("OK"); });
+  form->OnControlEvent("cmdCancel", "Click", [&](int16_t, com::Args&) { pressed.push_back("Cancel"); });
+  for (auto combo : {domains, server}) {
+    SCOPED_TRACE(combo->Name());
+    for (const char* s : {"Anna", "Bert", "Carl"}) combo->AddItem(s);
+    form->SetFocusTo(*combo);
+    for (uint32_t key : {win::VK_ESCAPE, win::VK_RETURN}) {
+      pressed.clear();
+      test::Key(win::VK_DOWN, test::kAlt);
+      ASSERT_TRUE(combo->DroppedDown());
+      test::Key(win::VK_END);
+      test::Key(key);
+      EXPECT_FALSE(combo->DroppedDown());
+      EXPECT_TRUE(pressed.empty()) << pressed.front();
+      EXPECT_EQ(combo->Text(), key == win::VK_RETURN ? "Carl" : "");
+      test::Key(key);
+      EXPECT_EQ(pressed, std::vector<std::string>{key == win::VK_RETURN ? "OK" : "Cancel"});
+    }
+    EXPECT_TRUE(form->IsLoaded());
+  }
 }
 
 TEST_F(Lists, ListBoxSelectsWithKeysAndMouse) {
