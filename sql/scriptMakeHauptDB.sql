@@ -14,7 +14,9 @@ BEGIN;
 CREATE EXTENSION IF NOT EXISTS citext SCHEMA public;
 CREATE SCHEMA IF NOT EXISTS dbo;
 ALTER DATABASE "QVault" SET search_path = dbo, public;
-SET search_path = dbo, public;
+/* Nur fuer diese Transaktion: ein Verbindungspool gibt die Verbindung
+   danach weiter. */
+SET LOCAL search_path = dbo, public;
 GO
 /* Tabelle Konfig */
 CREATE TABLE dbo.Konfig (

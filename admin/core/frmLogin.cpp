@@ -215,7 +215,7 @@ void frmLogin::Login() {
 }
 
 void frmLogin::KeepAccessServer(const std::string& server, const std::string& user, const std::string& password) {
-  ado::Recordset rs = MainConnection().Execute("SELECT WinAuth FROM Konfig");
+  ado::Recordset rs = MainConnection().Execute("SELECT WinAuth FROM dbo.Konfig");
   const rt::Variant stored = rs.Eof() ? rt::Variant() : rs.Fields(0).Value();
   rs.Close();
   const std::string triple = stored.IsNull() ? std::string() : UnscrambleText(stored.ToString(), kPasswordKey);
@@ -233,8 +233,8 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
     return;
   }
   if (!CheckAccessLine(access, "The access data of the clients were left as they were.", kAccessDataTitle)) return;
-  MainConnection().Execute("UPDATE Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))}, nullptr,
-                           ado::adCmdText | ado::adExecuteNoRecords);
+  MainConnection().Execute("UPDATE dbo.Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))},
+                           nullptr, ado::adCmdText | ado::adExecuteNoRecords);
 }
 
 void frmLogin::StoreLogin(const std::string& password) {

@@ -63,7 +63,8 @@ int32_t DatabaseNumber(const rt::Variant& value) {
 // connection's database, which would end an open recordset.
 std::vector<int32_t> MemoDatabaseNumbers() {
   std::vector<int32_t> numbers;
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM DBList ORDER BY ID"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM dbo.DBList ORDER BY ID"); !rs.Eof();
+       rs.MoveNext()) {
     numbers.push_back(DatabaseNumber(rs.Fields(0).Value()));
   }
   return numbers;

@@ -130,7 +130,7 @@ void frmAddWinUsr::Form_Load() {
   m_fromUserView = ActiveViewName() == "frmUser";
   m_usersImported = false;
   m_groups.Candidates().clear();
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez FROM Gruppen"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez FROM dbo.Gruppen"); !rs.Eof(); rs.MoveNext()) {
     const std::string id = ItemText(rs(0).Value());
     m_groups.Candidates().push_back({id, ItemText(rs(1).Value()), GroupIcon(id)});
   }
@@ -159,7 +159,7 @@ void frmAddWinUsr::FillGrpList() {
       [] {
         std::vector<AssignmentEntry> rows;
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM Benutzer_Gruppen INNER JOIN Gruppen ON "
+            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM dbo.Benutzer_Gruppen INNER JOIN dbo.Gruppen ON "
             "Benutzer_Gruppen.GrpID=Gruppen.ID WHERE (Benutzer_Gruppen.UserID=?)",
             {rt::Variant(kDefaultUserID)});
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -245,12 +245,12 @@ bool frmAddWinUsr::ImportUsers() {
             // A group deleted by another administrator meanwhile is told
             // and taken off the list; the import stops there.
             m_groups.CheckAssignedEntries();
-            ExecuteNoRecords(std::string("INSERT INTO Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
+            ExecuteNoRecords(std::string("INSERT INTO dbo.Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
                                  kDefaultUserFields + ") SELECT ?, ?, ?, NULL, true, " + kDefaultUserFields +
-                                 " FROM Benutzer WHERE ID=?",
+                                 " FROM dbo.Benutzer WHERE ID=?",
                              {rt::Variant(id), rt::Variant(login), rt::Variant(fullname), rt::Variant(kDefaultUserID)});
             for (const std::string& group : groups) {
-              ExecuteNoRecords("INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES(?,?)",
+              ExecuteNoRecords("INSERT INTO dbo.Benutzer_Gruppen (UserID,GrpID) VALUES(?,?)",
                                {rt::Variant(id), rt::Variant(group)});
             }
           });

@@ -158,7 +158,8 @@ void frmDBPflege::FillRepDB(int32_t ID) {
         const int32_t n = SelectedNodeIndex();
         ado::Recordset rs = MainConnection().Execute(
             "SELECT DBList.ID,DBList.Bez,DBList.MInf,COALESCE(Benutzer.Fullname,'<none>') AS Fullname,DBList.PWD,"
-            "DBList.Created FROM DBList LEFT JOIN Benutzer ON DBList.OwnerID=Benutzer.ID WHERE Privat=? ORDER BY Bez",
+            "DBList.Created FROM dbo.DBList LEFT JOIN dbo.Benutzer ON DBList.OwnerID=Benutzer.ID WHERE Privat=? ORDER "
+            "BY Bez",
             {rt::Variant(n != kNodePublic)});
         FillList(
             *list, rs,
@@ -202,7 +203,7 @@ void frmDBPflege::Delete() {
                                    ItemText(record->Item(1).Value()) + "'";
         if (ShowMsgEx(prompt, 260, kDeleteConfirmationTitle) != 6) return;
         SetHourglass(true);
-        if (ExecuteNoRecords("DELETE FROM DBList WHERE ID=?", {rt::Variant(id)}) < 1) {
+        if (ExecuteNoRecords("DELETE FROM dbo.DBList WHERE ID=?", {rt::Variant(id)}) < 1) {
           ShowMsgEx("The database could not be deleted!", 48, "Error during deletion process.");
           Aktualisieren();
           SetHourglass(false);

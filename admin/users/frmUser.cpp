@@ -215,7 +215,7 @@ void frmUser::FillRepUser(const std::string& ID) {
         const bool active = n == kNodeActive;
         const std::string state = active ? "Activated" : "Deactivated";
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT ID,WinUsr,Fullname,BInf,Admin,Created,PLT FROM Benutzer WHERE Aktiv=? ORDER BY WinUsr",
+            "SELECT ID,WinUsr,Fullname,BInf,Admin,Created,PLT FROM dbo.Benutzer WHERE Aktiv=? ORDER BY WinUsr",
             {rt::Variant(active)});
         FillList(
             *users, rs,
@@ -242,7 +242,7 @@ void frmUser::FillRepGrp(const std::string& ID) {
       [&] {
         auto groups = rctGrp();
         groups->DeleteAllRecords();
-        ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez,GInf FROM Gruppen ORDER BY Bez");
+        ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez,GInf FROM dbo.Gruppen ORDER BY Bez");
         FillList(
             *groups, rs,
             [&](forms::ReportRecord& record) {
@@ -291,7 +291,7 @@ void frmUser::Delete() {
         }
         if (ShowMsgEx(prompt, 260, kDeleteConfirmationTitle, "", 0, 0, details) != 6) return;
         const int32_t affected = ExecuteNoRecords(
-            user ? "DELETE FROM Benutzer WHERE ID=?" : "DELETE FROM Gruppen WHERE ID=?", {rt::Variant(id)});
+            user ? "DELETE FROM dbo.Benutzer WHERE ID=?" : "DELETE FROM dbo.Gruppen WHERE ID=?", {rt::Variant(id)});
         if (affected < 1) {
           ShowMsgEx("The data record could not be deleted.", 48, "Error during deletion process.");
           Aktualisieren();

@@ -1,0 +1,175 @@
+#include "main/MemoOwners.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ado/Connection.h"
+#include "core/CarriedScripts.h"
+#include "core/CoreMessage.h"
+#include "core/SessionState.h"
+#include "core/ShowMsgEx.h"
+#include "runtime/Error.h"
+#include "runtime/Strings.h"
+
+namespace qvadmin {
+namespace {
+
+// The owner of DBList, by its role's number.
+constexpr const char* kOwner = "(SELECT relowner FROM pg_class WHERE oid = 'dbo.dblist'::regclass)";
+
+// A Memo database table that belongs to another login than the owner.
+struct ForeignTable {
+  int32_t number = 0;
+  std::string table;  // its name as the catalogue spells it ("memos3_texte")
+  std::string owner;
+};
+
+struct OwnerState {
+  std::string owner;            // the owner of DBList
+  bool mayActAsOwner = false;   // this login is the owner or a member of its role
+  bool triggersCurrent = true;  // the triggers make and drop the tables with the owner's rights
+  std::vector<ForeignTable> foreign;
+  std::map<int32_t, std::string> titles;  // the titles of the Memo databases among them
+};
+
+ado::Recordset Query(const std::string& sql) { return MainConnection().Execute(sql); }
+
+void Execute(const std::string& sql) {
+  MainConnection().Execute(sql, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
+}
+
+std::string QuotedName(const std::string& name) { return "\"" + rt::Replace(name, "\"", "\"\"") + "\""; }
+
+OwnerState ReadState() {
+  OwnerState state;
+  ado::Recordset rs =
+      Query(std::string("SELECT pg_get_userbyid(") + kOwner + "), pg_has_role(current_user, " + kOwner +
+            ", 'MEMBER'), (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+            "WHERE n.nspname = 'dbo' AND p.proname IN ('t_dblist_itrig', 't_dblist_dtrig') "
+            "AND p.prosecdef AND p.proowner = " +
+            kOwner + ") = 2");
+  state.owner = rs.Fields(0).Value().ToString();
+  state.mayActAsOwner = rs.Fields(1).Value().ToBool();
+  state.triggersCurrent = rs.Fields(2).Value().ToBool();
+  rs.Close();
+  for (ado::Recordset t = Query(std::string("SELECT substring(c.relname from '^memos([0-9]+)')::integer, c.relname, "
+                                            "pg_get_userbyid(c.relowner) FROM pg_class c "
+                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                            "WHERE n.nspname = 'dbo' AND c.relkind = 'r' "
+                                            "AND c.relname ~ '^memos[0-9]+(_[a-z]+)?$' AND c.relowner <> ") +
+                                kOwner + " ORDER BY 1, 2");
+       !t.Eof(); t.MoveNext()) {
+    state.foreign.push_back(
+        {t.Fields(0).Value().ToLong(), t.Fields(1).Value().ToString(), t.Fields(2).Value().ToString()});
+  }
+  if (!state.foreign.empty()) {
+    for (ado::Recordset t = Query("SELECT ID, Bez FROM dbo.DBList ORDER BY ID"); !t.Eof(); t.MoveNext()) {
+      state.titles[t.Fields(0).Value().ToLong()] = t.Fields(1).Value().ToString();
+    }
+  }
+  return state;
+}
+
+// Renews the triggers of DBList (they end on the maintenance database:
+// the connection goes back to the master database). True when they ran.
+bool RenewTriggers() {
+  const bool renewed = RunCarriedScript("scriptDeleteTrigger") && RunCarriedScript("scriptInsertTrigger");
+  rt::ResumeNext([] { Execute(std::string("USE ") + kMasterDatabase); });
+  rt::Err().Clear();
+  return renewed;
+}
+
+// Gives the tables of one Memo database to `owner`, all or none; "" when
+// that was done, else the server's reason.
+std::string GiveToOwner(const std::vector<const ForeignTable*>& tables, const std::string& owner) {
+  ado::Connection& cn = MainConnection();
+  std::string refused;
+  const bool given = rt::ResumeNext([&] {
+    cn.BeginTrans();
+    // A client that works in the database holds its tables: waited for a
+    // while, then tried again at the next login.
+    Execute("SET LOCAL lock_timeout = '10s'");
+    for (const ForeignTable* table : tables) {
+      Execute("ALTER TABLE dbo." + QuotedName(table->table) + " OWNER TO " + QuotedName(owner));
+    }
+    cn.CommitTrans();
+  });
+  if (!given) {
+    const rt::Error& error = rt::Err().Current();
+    refused = error.NativeDescription().empty() ? error.Description()
+                                                : error.Description() + " (" + error.NativeDescription() + ")";
+    rt::ResumeNext([&] {
+      if (cn.InTransaction()) cn.RollbackTrans();
+    });
+  }
+  rt::Err().Clear();
+  return refused.empty() && !given ? "Error" : refused;
+}
+
+void TellTriggersNotRenewed(const std::string& owner) {
+  ShowCoreMessage("Every Memo database must belong to '" + owner + "', the owner of the main database '" +
+                      kMasterDatabase +
+                      "', whose login the clients use. The triggers of the main database that make the Memo "
+                      "databases do not yet see to that, and this login may not renew them.\r\r"
+                      "Please log in once as '" +
+                      owner + "' (or with a login of its role): QVAdmin then renews them.",
+                  vbExclamation, "Memo databases and their owner");
+}
+
+void TellClosedDatabases(const OwnerState& state, const std::map<int32_t, std::string>& refusals) {
+  std::string list;
+  std::set<std::string> owners;
+  for (const auto& [number, reason] : refusals) {
+    std::string tableOwner;
+    for (const ForeignTable& table : state.foreign) {
+      if (table.number == number) tableOwner = table.owner;
+    }
+    owners.insert(tableOwner);
+    const auto title = state.titles.find(number);
+    list += "\r    - '" + (title == state.titles.end() ? std::string("?") : title->second) + "' (number " +
+            std::to_string(number) + "), owned by '" + tableOwner + "'";
+  }
+  std::string logins;
+  for (const std::string& owner : owners) logins += std::string(logins.empty() ? "" : " or ") + "'" + owner + "'";
+  std::string details = "<b><u>The server's reasons:</u></b>";
+  for (const auto& [number, reason] : refusals) details += "<br>" + std::to_string(number) + ": " + reason;
+  ShowMsgEx("These Memo databases belong to another login than '" + state.owner +
+                "', the owner of the main database '" + kMasterDatabase +
+                "', whose login the clients use, so that the clients and the other administrators may not open "
+                "them:\r" +
+                list + "\r\rQVAdmin gives them to '" + state.owner +
+                "' when a login that may do so connects: please log in once as " + logins +
+                " (or as an administrator of the server).",
+            vbExclamation, "Memo databases closed to the clients", "", 0, 0, details);
+}
+
+}  // namespace
+
+void CheckMemoDatabaseOwners() {
+  OwnerState state;
+  // A catalogue that can't be read says nothing here; the start page tells
+  // what this login may not read.
+  if (!rt::ResumeNext([&] { state = ReadState(); })) {
+    rt::Err().Clear();
+    return;
+  }
+  if (!state.triggersCurrent) {
+    if (!state.mayActAsOwner) {
+      TellTriggersNotRenewed(state.owner);
+    } else if (!RenewTriggers()) {
+      return;  // the script runner has told why
+    }
+  }
+  std::map<int32_t, std::vector<const ForeignTable*>> byDatabase;
+  for (const ForeignTable& table : state.foreign) byDatabase[table.number].push_back(&table);
+  std::map<int32_t, std::string> refusals;
+  for (const auto& [number, tables] : byDatabase) {
+    const std::string refused = GiveToOwner(tables, state.owner);
+    if (!refused.empty()) refusals[number] = refused;
+  }
+  if (!refusals.empty()) TellClosedDatabases(state, refusals);
+}
+
+}  // namespace qvadmin
