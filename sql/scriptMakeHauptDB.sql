@@ -51,7 +51,7 @@ CREATE TABLE dbo.Benutzer (
   CanInsDB smallint NOT NULL DEFAULT 2,
   CanDelDB smallint NOT NULL DEFAULT 2,
   Admin boolean NOT NULL DEFAULT false,
-  Created timestamp DEFAULT now(),
+  Created timestamp DEFAULT (now() AT TIME ZONE 'UTC'),
   LastDataKey uuid
 );
 GO
@@ -67,7 +67,7 @@ CREATE TABLE dbo.DBList (
   OwnerID uuid,
   PWD citext DEFAULT '' CHECK (char_length(PWD) <= 254),
   Privat boolean DEFAULT false,
-  Created timestamp DEFAULT now()
+  Created timestamp DEFAULT (now() AT TIME ZONE 'UTC')
 );
 GO
 /* Tabelle Gruppen */

@@ -16,10 +16,10 @@ namespace qvadmin {
 namespace {
 
 void SetPropertiesAndOpen(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                          const std::string& Password) {
+                          const std::string& Password, int32_t timeoutSeconds) {
   ado::Connection& cn = MainConnection();
   if (cn.State() == ado::adStateOpen) cn.Close();
-  cn.SetConnectionTimeout(8);
+  cn.SetConnectionTimeout(timeoutSeconds);
   cn.SetProvider("SQLOLEDB.1");
   cn.SetProperty("Data Source", Server);
   // The properties stay on the connection object between calls; those that
@@ -43,9 +43,9 @@ void SetPropertiesAndOpen(bool UseMasterDB, bool SqlAuth, const std::string& Ser
 }  // namespace
 
 rt::Error OpenMainConnection(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                             const std::string& Password) {
+                             const std::string& Password, int32_t timeoutSeconds) {
   rt::Err().Clear();
-  rt::ResumeNext([&] { SetPropertiesAndOpen(UseMasterDB, SqlAuth, Server, User, Password); });
+  rt::ResumeNext([&] { SetPropertiesAndOpen(UseMasterDB, SqlAuth, Server, User, Password, timeoutSeconds); });
   rt::Error error = rt::Err().Current();
   rt::Err().Clear();
   return error;
@@ -144,8 +144,8 @@ void ReportConnectFailure(const rt::Error& error, bool UseMasterDB) {
   }
   switch (error.Number()) {
     case ado::errCannotConnect:
-      status("<No SQL Server found!>");
-      ShowCoreMessage(error.Description() + "\r\rPlease check the connection to Microsoft SQL Server.", vbCritical,
+      status("<No PostgreSQL server found!>");
+      ShowCoreMessage(error.Description() + "\r\rPlease check the connection to the PostgreSQL server.", vbCritical,
                       "Error: " + std::to_string(error.Number()));
       return;
     case ado::errLoginRefused:
@@ -159,7 +159,7 @@ void ReportConnectFailure(const rt::Error& error, bool UseMasterDB) {
       status("<No SQL Server or wrong access data!>");
       ShowCoreMessage(
           "Please check the following points:\r\r"
-          "    - Is the Microsoft SQL Server active?\r"
+          "    - Is the PostgreSQL server active?\r"
           "    - Is the user name correct?\r"
           "    - Is the password correct?",
           vbCritical, "Can not connect to SQL Server!");

@@ -34,9 +34,9 @@ struct OwnerState {
   std::map<int32_t, std::string> titles;  // the titles of the Memo databases among them
 };
 
-ado::Recordset Query(const std::string& sql) { return MainConnection().Execute(sql); }
+ado::Recordset CatalogueRows(const std::string& sql) { return MainConnection().Execute(sql); }
 
-void Execute(const std::string& sql) {
+void RunStatement(const std::string& sql) {
   MainConnection().Execute(sql, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
 }
 
@@ -45,27 +45,28 @@ std::string QuotedName(const std::string& name) { return "\"" + rt::Replace(name
 OwnerState ReadState() {
   OwnerState state;
   ado::Recordset rs =
-      Query(std::string("SELECT pg_get_userbyid(") + kOwner + "), pg_has_role(current_user, " + kOwner +
-            ", 'MEMBER'), (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            "WHERE n.nspname = 'dbo' AND p.proname IN ('t_dblist_itrig', 't_dblist_dtrig') "
-            "AND p.prosecdef AND p.proowner = " +
-            kOwner + ") = 2");
+      CatalogueRows(std::string("SELECT pg_get_userbyid(") + kOwner + "), pg_has_role(current_user, " + kOwner +
+                    ", 'MEMBER'), (SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                    "WHERE n.nspname = 'dbo' AND p.proname IN ('t_dblist_itrig', 't_dblist_dtrig') "
+                    "AND p.prosecdef AND p.proowner = " +
+                    kOwner + ") = 2");
   state.owner = rs.Fields(0).Value().ToString();
   state.mayActAsOwner = rs.Fields(1).Value().ToBool();
   state.triggersCurrent = rs.Fields(2).Value().ToBool();
   rs.Close();
-  for (ado::Recordset t = Query(std::string("SELECT substring(c.relname from '^memos([0-9]+)')::integer, c.relname, "
-                                            "pg_get_userbyid(c.relowner) FROM pg_class c "
-                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                            "WHERE n.nspname = 'dbo' AND c.relkind = 'r' "
-                                            "AND c.relname ~ '^memos[0-9]+(_[a-z]+)?$' AND c.relowner <> ") +
-                                kOwner + " ORDER BY 1, 2");
+  for (ado::Recordset t =
+           CatalogueRows(std::string("SELECT substring(c.relname from '^memos([0-9]+)')::integer, c.relname, "
+                                     "pg_get_userbyid(c.relowner) FROM pg_class c "
+                                     "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = 'dbo' AND c.relkind = 'r' "
+                                     "AND c.relname ~ '^memos[0-9]+(_[a-z]+)?$' AND c.relowner <> ") +
+                         kOwner + " ORDER BY 1, 2");
        !t.Eof(); t.MoveNext()) {
     state.foreign.push_back(
         {t.Fields(0).Value().ToLong(), t.Fields(1).Value().ToString(), t.Fields(2).Value().ToString()});
   }
   if (!state.foreign.empty()) {
-    for (ado::Recordset t = Query("SELECT ID, Bez FROM dbo.DBList ORDER BY ID"); !t.Eof(); t.MoveNext()) {
+    for (ado::Recordset t = CatalogueRows("SELECT ID, Bez FROM dbo.DBList ORDER BY ID"); !t.Eof(); t.MoveNext()) {
       state.titles[t.Fields(0).Value().ToLong()] = t.Fields(1).Value().ToString();
     }
   }
@@ -76,7 +77,7 @@ OwnerState ReadState() {
 // the connection goes back to the master database). True when they ran.
 bool RenewTriggers() {
   const bool renewed = RunCarriedScript("scriptDeleteTrigger") && RunCarriedScript("scriptInsertTrigger");
-  rt::ResumeNext([] { Execute(std::string("USE ") + kMasterDatabase); });
+  rt::ResumeNext([] { RunStatement(std::string("USE ") + kMasterDatabase); });
   rt::Err().Clear();
   return renewed;
 }
@@ -90,9 +91,9 @@ std::string GiveToOwner(const std::vector<const ForeignTable*>& tables, const st
     cn.BeginTrans();
     // A client that works in the database holds its tables: waited for a
     // while, then tried again at the next login.
-    Execute("SET LOCAL lock_timeout = '10s'");
+    RunStatement("SET LOCAL lock_timeout = '10s'");
     for (const ForeignTable* table : tables) {
-      Execute("ALTER TABLE dbo." + QuotedName(table->table) + " OWNER TO " + QuotedName(owner));
+      RunStatement("ALTER TABLE dbo." + QuotedName(table->table) + " OWNER TO " + QuotedName(owner));
     }
     cn.CommitTrans();
   });

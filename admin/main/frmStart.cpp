@@ -15,6 +15,7 @@
 #include "forms/Constants.h"
 #include "forms/Image.h"
 #include "main/AppIcons.h"
+#include "main/CreationTimes.h"
 #include "main/MemoOwners.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
@@ -143,6 +144,7 @@ void frmStart::IsEnabled(bool& Enable) {
       return;
     }
     CheckMemoDatabaseOwners();
+    CheckCreationTimeDefaults();
     CurrentUserID = EnsureCurrentUser();
     Enable = !CurrentUserID.empty();
   }

@@ -11,6 +11,7 @@
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"
 #include "forms/App.h"
+#include "main/CreationTimes.h"
 #include "main/frmStart.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -140,6 +141,8 @@ bool frmStart::ConvertDatabase(uint8_t build) {
           RunIgnoringErrors(*steps++);
           WriteRegValue("AppAdmDir", forms::App().Path, false);
         }
+        // Creation times in UTC, as a new master database keeps them.
+        CheckCreationTimeDefaults();
         // The conversion has only ended when the new build is written;
         // otherwise the next connect offers it again.
         converted = rt::ResumeNext([] { Execute("UPDATE dbo.Konfig SET Build=" + std::to_string(kCurrentBuild)); });

@@ -10,6 +10,7 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/controls/OptionButton.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -106,7 +107,7 @@ void frmDBEdit::ReadRecord(bool) {
   if (rs.Eof()) rt::Raise(ado::errRowDeleted, "frmDBEdit", "The data record was deleted in the meantime!");
   const std::string title = ItemText(rs("Bez").Value());
   SetCaption(PropertiesCaption(title));
-  const rt::Variant created = rs("Created").Value();
+  const rt::Variant created = LocalCreationTime(rs("Created").Value());
   Get<forms::Label>("lblCreated")->SetCaption(created.IsNull() ? "" : LongDateText(created.ToDate()));
   Get<forms::FlatEdit>("txtBez")->SetText(title);
   Get<forms::FlatEdit>("txtMInf")->SetText(ItemText(rs("MInf").Value()));

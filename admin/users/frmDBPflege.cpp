@@ -14,6 +14,7 @@
 #include "forms/Label.h"
 #include "forms/containers/TabControl.h"
 #include "main/AppIcons.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -169,7 +170,7 @@ void frmDBPflege::FillRepDB(int32_t ID) {
               }
               record.Item(1).SetIcon(n - 1);
               record.AddItem(ItemText(rs.Fields(4).Value()).empty() ? "No" : "Yes");
-              record.AddItem(DateOnly(rs.Fields(5).Value()));
+              record.AddItem(DateOnly(LocalCreationTime(rs.Fields(5).Value())));
               return rs.Fields(0).Value().ToLong() == ID;
             },
             [&] { WriteInfo(); });

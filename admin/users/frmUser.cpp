@@ -11,6 +11,7 @@
 #include "core/ShowMsgEx.h"
 #include "display/KVXFrame.h"
 #include "forms/Label.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -227,7 +228,7 @@ void frmUser::FillRepUser(const std::string& ID) {
               record.AddItem(ItemText(rs.Fields(3).Value()));
               record.AddItem(Truth(rs.Fields(4).Value()) ? "Yes" : "No");
               record.AddItem(state);
-              record.AddItem(DateOnly(rs.Fields(5).Value()));
+              record.AddItem(DateOnly(LocalCreationTime(rs.Fields(5).Value())));
               record.AddItem(LastLoginItem(rs.Fields(6).Value()));
               return id == ID;
             },

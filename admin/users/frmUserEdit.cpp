@@ -8,6 +8,7 @@
 #include "forms/CheckBox.h"
 #include "forms/Label.h"
 #include "forms/controls/FlatEdit.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Date.h"
@@ -132,7 +133,7 @@ void frmUserEdit::ReadUser(const std::string& recordId) {
   if (rs.Eof()) rt::Raise(ado::errRowDeleted, "frmUserEdit", "The data record was deleted in the meantime!");
   if (!isNew) {
     SetCaption(PropertiesCaption(ItemText(rs("WinUsr").Value())));
-    const rt::Variant created = rs("Created").Value();
+    const rt::Variant created = LocalCreationTime(rs("Created").Value());
     Get<forms::Label>("lblCreated")->SetCaption(created.IsNull() ? std::string() : LongDateText(created.ToDate()));
     login->SetText(ItemText(rs("WinUsr").Value()));
     fullname->SetText(ItemText(rs("Fullname").Value()));
