@@ -119,33 +119,6 @@ void TellTriggersNotRenewed(const std::string& owner) {
                   vbExclamation, "Memo databases and their owner");
 }
 
-void TellClosedDatabases(const OwnerState& state, const std::map<int32_t, std::string>& refusals) {
-  std::string list;
-  std::set<std::string> owners;
-  for (const auto& [number, reason] : refusals) {
-    std::string tableOwner;
-    for (const ForeignTable& table : state.foreign) {
-      if (table.number == number) tableOwner = table.owner;
-    }
-    owners.insert(tableOwner);
-    const auto title = state.titles.find(number);
-    list += "\r    - '" + (title == state.titles.end() ? std::string("?") : title->second) + "' (number " +
-            std::to_string(number) + "), owned by '" + tableOwner + "'";
-  }
-  std::string logins;
-  for (const std::string& owner : owners) logins += std::string(logins.empty() ? "" : " or ") + "'" + owner + "'";
-  std::string details = "<b><u>The server's reasons:</u></b>";
-  for (const auto& [number, reason] : refusals) details += "<br>" + std::to_string(number) + ": " + reason;
-  ShowMsgEx("These Memo databases belong to another login than '" + state.owner +
-                "', the owner of the main database '" + kMasterDatabase +
-                "', whose login the clients use, so that the clients and the other administrators may not open "
-                "them:\r" +
-                list + "\r\rQVAdmin gives them to '" + state.owner +
-                "' when a login that may do so connects: please log in once as " + logins +
-                " (or as an administrator of the server).",
-            vbExclamation, "Memo databases closed to the clients", "", 0, 0, details);
-}
-
 }  // namespace
 
 void CheckMemoDatabaseOwners() {
@@ -165,12 +138,37 @@ void CheckMemoDatabaseOwners() {
   }
   std::map<int32_t, std::vector<const ForeignTable*>> byDatabase;
   for (const ForeignTable& table : state.foreign) byDatabase[table.number].push_back(&table);
-  std::map<int32_t, std::string> refusals;
+  std::vector<ClosedMemoDatabase> closed;
   for (const auto& [number, tables] : byDatabase) {
     const std::string refused = GiveToOwner(tables, state.owner);
-    if (!refused.empty()) refusals[number] = refused;
+    if (refused.empty()) continue;
+    const auto title = state.titles.find(number);
+    closed.push_back(
+        {number, title == state.titles.end() ? std::string("?") : title->second, tables.front()->owner, refused});
   }
-  if (!refusals.empty()) TellClosedDatabases(state, refusals);
+  if (!closed.empty()) TellClosedMemoDatabases(state.owner, closed);
+}
+
+void TellClosedMemoDatabases(const std::string& owner, const std::vector<ClosedMemoDatabase>& closed) {
+  std::string list;
+  std::set<std::string> owners;
+  std::string details = "<b><u>The server's reasons:</u></b>";
+  for (const ClosedMemoDatabase& database : closed) {
+    owners.insert(database.owner);
+    list += "\r    - '" + database.title + "' (number " + std::to_string(database.number) + "), owned by '" +
+            database.owner + "'";
+    details += "<br>" + std::to_string(database.number) + ": " + database.reason;
+  }
+  std::string logins;
+  for (const std::string& login : owners) logins += std::string(logins.empty() ? "" : " or ") + "'" + login + "'";
+  ShowMsgEx("These Memo databases belong to another login than '" + owner + "', the owner of the main database '" +
+                kMasterDatabase +
+                "', whose login the clients use, so that the clients and the other administrators may not open "
+                "them:\r" +
+                list + "\r\rQVAdmin gives them to '" + owner +
+                "' when a login that may do so connects: please log in once as " + logins +
+                " (or as an administrator of the server).",
+            vbExclamation, "Memo databases closed to the clients", "", 0, 0, details);
 }
 
 }  // namespace qvadmin
