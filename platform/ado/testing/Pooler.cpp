@@ -1,12 +1,15 @@
 #include "ado/testing/Pooler.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,13 +23,6 @@ namespace ado {
 namespace {
 
 constexpr const char* kProgram = "/usr/sbin/pgbouncer";
-
-// `text` quoted for the shell.
-std::string QuotedForShell(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // `text` in double quotes as PgBouncer's user list wants it (quotes doubled).
 std::string ListQuoted(const std::string& text) {
@@ -71,26 +67,13 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
-// Whether the process runs: one that has ended but is not yet reaped by
-// its parent (the system's first process, for a daemon) is gone.
-bool Alive(int pid) {
-  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
-  const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
-// Waits up to `seconds` for `condition`, looking again every few
-// milliseconds.
-template <class Condition>
-bool WaitFor(Condition condition, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+// The user that runs the pooler: PgBouncer refuses to run as root, which
+// runs it as the system user of the database server.
+struct RunAs {
+  bool change = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
 
 }  // namespace
 
@@ -101,20 +84,9 @@ Pooler::Pooler(const Setup& setup) {
     return;
   }
   m_folder = pattern;
-  // PgBouncer refuses to run as root: as root it runs as the system user
-  // of the database server, which owns its folder.
-  if (::geteuid() == 0) {
-    const passwd* postgres = ::getpwnam("postgres");
-    if (!postgres || ::chown(m_folder.c_str(), postgres->pw_uid, postgres->pw_gid) != 0) {
-      m_problem = "the pooler's folder could not be given to the user postgres";
-      return;
-    }
-  }
   // A port found free may be taken by another program before the pooler
   // binds it: a few tries.
-  for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
-    if (!Start(setup)) continue;
-  }
+  for (int attempt = 0; attempt < 5 && !Running(); ++attempt) Start(setup);
 }
 
 Pooler::~Pooler() {
@@ -124,6 +96,15 @@ Pooler::~Pooler() {
 }
 
 bool Pooler::Start(const Setup& setup) {
+  RunAs runAs;
+  if (::geteuid() == 0) {
+    const passwd* postgres = ::getpwnam("postgres");
+    if (!postgres) {
+      m_problem = "PgBouncer can't run as root, and there is no user postgres";
+      return false;
+    }
+    runAs = {true, postgres->pw_uid, postgres->pw_gid};
+  }
   m_port = FreePort();
   if (m_port.empty()) {
     m_problem = "no free port for the pooler";
@@ -131,7 +112,6 @@ bool Pooler::Start(const Setup& setup) {
   }
   const std::string ini = m_folder + "/pgbouncer.ini";
   const std::string users = m_folder + "/users.txt";
-  const std::string pidFile = m_folder + "/pgbouncer.pid";
   const std::string logFile = m_folder + "/pgbouncer.log";
   {
     std::ofstream out(ini);
@@ -145,39 +125,62 @@ bool Pooler::Start(const Setup& setup) {
         << "pool_mode = transaction\n"
         << "default_pool_size = 1\n"
         << "server_login_retry = " << setup.serverLoginRetrySeconds << "\n"
-        << "logfile = " << logFile << "\n"
-        << "pidfile = " << pidFile << "\n";
+        << "logfile = " << logFile << "\n";
   }
   {
     std::ofstream out(users);
     for (const Login& login : setup.logins) out << ListQuoted(login.user) << " " << ListQuoted(login.password) << "\n";
   }
+  if (runAs.change) {
+    for (const std::string& path : {m_folder, ini, users}) {
+      if (::chown(path.c_str(), runAs.uid, runAs.gid) != 0) {
+        m_problem = "the pooler's files could not be given to the user postgres";
+        return false;
+      }
+    }
+  }
   std::filesystem::permissions(users, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::string command = std::string(kProgram) + " -d -q " + QuotedForShell(ini);
-  if (::geteuid() == 0) {
-    if (std::system(("chown postgres: " + QuotedForShell(ini) + " " + QuotedForShell(users)).c_str()) != 0) {
-      m_problem = "the pooler's files could not be given to the user postgres";
+
+  // A child of this process, that ends with it (also when the test
+  // crashes) and is stopped and reaped by it.
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    m_problem = "the pooler could not be started";
+    return false;
+  }
+  if (child == 0) {
+    if (runAs.change && (::setgroups(0, nullptr) != 0 || ::setgid(runAs.gid) != 0 || ::setuid(runAs.uid) != 0)) {
+      ::_exit(126);
+    }
+    // After the change of user, which would clear it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+    }
+    ::execl(kProgram, "pgbouncer", "-q", ini.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (!Accepts(m_port)) {
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      m_problem = "PgBouncer ended at its start: " + FileText(logFile);
       return false;
     }
-    command = "cd / && runuser -u postgres -- " + command;
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      m_problem = "PgBouncer does not answer on port " + m_port + ": " + FileText(logFile);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (std::system(command.c_str()) != 0) {
-    m_problem = "PgBouncer did not start: " + FileText(logFile);
-    return false;
-  }
-  int pid = 0;
-  const bool up = WaitFor(
-      [&] {
-        pid = std::atoi(FileText(pidFile).c_str());
-        return pid > 0 && Accepts(m_port);
-      },
-      10);
-  if (!up) {
-    m_problem = "PgBouncer does not answer on port " + m_port + ": " + FileText(logFile);
-    if (pid > 0 && Alive(pid)) ::kill(pid, SIGKILL);
-    return false;
-  }
-  m_pid = pid;
+  m_pid = child;
   return true;
 }
 
@@ -186,7 +189,8 @@ void Pooler::Stop() {
   // Ended at once: it keeps nothing that needs an orderly end (its server
   // connections end with it), and its own fast exit takes a second.
   ::kill(m_pid, SIGKILL);
-  WaitFor([&] { return !Alive(m_pid); }, 10);
+  int status = 0;
+  ::waitpid(m_pid, &status, 0);
   m_pid = 0;
 }
 

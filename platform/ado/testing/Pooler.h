@@ -4,8 +4,9 @@
 // default settings (startup parameters it does not know are refused), and
 // one server connection for each database and login, so that the
 // statements of every client that logs in through it take turns on the
-// same server connection. Started when the object is made; stopped (by its
-// process id) and its folder removed when the object goes.
+// same server connection. Started when the object is made, as a child
+// process that ends with the test's process; stopped (by its process id)
+// and its folder removed when the object goes.
 #pragma once
 
 #include <string>
