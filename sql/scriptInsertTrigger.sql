@@ -3,7 +3,11 @@
    Endung), fuegt die Wurzel des Memo-Baums ein und setzt die beiden
    Trigger der Haupttabelle. Dazu der Waechter T_DBList_UTrig der
    Datenbanknummern. Namen ohne Anfuehrungszeichen, daher ohne
-   Beachtung der Schreibweise; Indexnamen tragen die Datenbanknummer. */
+   Beachtung der Schreibweise; Indexnamen tragen die Datenbanknummer.
+   Die Tabellen einer Memo-Datenbank gehoeren dem Eigentuemer von DBList
+   (dem der Hauptdatenbank, mit dessen Anmeldung die Clients arbeiten),
+   wer auch immer die Zeile einfuegt: der Trigger legt sie mit dessen
+   Rechten an (SECURITY DEFINER, mit festem Suchpfad). */
 USE QVault;
 GO
 BEGIN;
@@ -54,7 +58,7 @@ GO
 DROP TRIGGER IF EXISTS T_DBList_ITrig ON dbo.DBList;
 GO
 CREATE OR REPLACE FUNCTION dbo.T_DBList_ITrig() RETURNS trigger
-  language plpgsql SET search_path = dbo, public AS $fn$
+  language plpgsql SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $fn$
 declare
   n varchar(40) := NEW.ID::text;
 begin
@@ -221,6 +225,22 @@ $fn$;
 DROP TRIGGER IF EXISTS T_DBList_UTrig ON dbo.DBList;
 CREATE TRIGGER T_DBList_UTrig BEFORE UPDATE OF ID ON dbo.DBList
   FOR EACH ROW EXECUTE FUNCTION dbo.T_DBList_UTrig();
+GO
+/* Die Funktionen und die Folge der Zeilenversionen gehoeren dem
+   Eigentuemer von DBList, auch wenn ein anderer (ein Mitglied seiner
+   Rolle) sie angelegt hat. */
+DO $own$
+declare
+  owner name := (select pg_get_userbyid(relowner) from pg_class where oid = 'dbo.dblist'::regclass);
+begin
+  execute format('alter function dbo.T_DBList_ITrig() owner to %I', owner);
+  execute format('alter function dbo.T_DBList_UTrig() owner to %I', owner);
+  execute format('alter function dbo.T_Memos_DTrig() owner to %I', owner);
+  execute format('alter function dbo.T_Memos_ITrig() owner to %I', owner);
+  execute format('alter function dbo.SetTimst() owner to %I', owner);
+  execute format('alter sequence dbo.RowVersion owner to %I', owner);
+end
+$own$;
 GO
 COMMIT;
 GO

@@ -14,7 +14,9 @@ BEGIN;
 CREATE EXTENSION IF NOT EXISTS citext SCHEMA public;
 CREATE SCHEMA IF NOT EXISTS dbo;
 ALTER DATABASE "QVault" SET search_path = dbo, public;
-SET search_path = dbo, public;
+/* Nur fuer diese Transaktion: ein Verbindungspool gibt die Verbindung
+   danach weiter. */
+SET LOCAL search_path = dbo, public;
 GO
 /* Tabelle Konfig */
 CREATE TABLE dbo.Konfig (
@@ -49,7 +51,7 @@ CREATE TABLE dbo.Benutzer (
   CanInsDB smallint NOT NULL DEFAULT 2,
   CanDelDB smallint NOT NULL DEFAULT 2,
   Admin boolean NOT NULL DEFAULT false,
-  Created timestamp DEFAULT now(),
+  Created timestamp DEFAULT (now() AT TIME ZONE 'UTC'),
   LastDataKey uuid
 );
 GO
@@ -65,7 +67,7 @@ CREATE TABLE dbo.DBList (
   OwnerID uuid,
   PWD citext DEFAULT '' CHECK (char_length(PWD) <= 254),
   Privat boolean DEFAULT false,
-  Created timestamp DEFAULT now()
+  Created timestamp DEFAULT (now() AT TIME ZONE 'UTC')
 );
 GO
 /* Tabelle Gruppen */

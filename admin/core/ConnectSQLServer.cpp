@@ -16,10 +16,10 @@ namespace qvadmin {
 namespace {
 
 void SetPropertiesAndOpen(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                          const std::string& Password) {
+                          const std::string& Password, int32_t timeoutSeconds) {
   ado::Connection& cn = MainConnection();
   if (cn.State() == ado::adStateOpen) cn.Close();
-  cn.SetConnectionTimeout(8);
+  cn.SetConnectionTimeout(timeoutSeconds);
   cn.SetProvider("SQLOLEDB.1");
   cn.SetProperty("Data Source", Server);
   // The properties stay on the connection object between calls; those that
@@ -43,9 +43,9 @@ void SetPropertiesAndOpen(bool UseMasterDB, bool SqlAuth, const std::string& Ser
 }  // namespace
 
 rt::Error OpenMainConnection(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                             const std::string& Password) {
+                             const std::string& Password, int32_t timeoutSeconds) {
   rt::Err().Clear();
-  rt::ResumeNext([&] { SetPropertiesAndOpen(UseMasterDB, SqlAuth, Server, User, Password); });
+  rt::ResumeNext([&] { SetPropertiesAndOpen(UseMasterDB, SqlAuth, Server, User, Password, timeoutSeconds); });
   rt::Error error = rt::Err().Current();
   rt::Err().Clear();
   return error;
@@ -118,6 +118,14 @@ std::string RefusalText(ado::ConnectFailure kind, const std::string& description
   return "";
 }
 
+// The error's words for the details: the description, and the server's
+// own words where the description tells them in English.
+std::string ServerWords(const rt::Error& error) {
+  return error.NativeDescription().empty()
+             ? error.Description()
+             : error.Description() + "\r\rThe server's own words: " + error.NativeDescription();
+}
+
 }  // namespace
 
 bool LoginNamed(bool SqlAuth, const std::string& User, const std::string& Password) {
@@ -139,27 +147,29 @@ void ReportConnectFailure(const rt::Error& error, bool UseMasterDB) {
     // Only a failed authentication points at the login and password; the
     // server's own words stay in the details.
     status("<Connection refused!>");
-    ShowMsgEx(refusal, vbCritical, "No Connection", "", 0, 0, error.Description());
+    ShowMsgEx(refusal, vbCritical, "No Connection", "", 0, 0, ServerWords(error));
     return;
   }
   switch (error.Number()) {
     case ado::errCannotConnect:
-      status("<No SQL Server found!>");
-      ShowCoreMessage(error.Description() + "\r\rPlease check the connection to Microsoft SQL Server.", vbCritical,
-                      "Error: " + std::to_string(error.Number()));
+      status("<No PostgreSQL server found!>");
+      ShowMsgEx(error.Description() + "\r\rPlease check the connection to the PostgreSQL server.", vbCritical,
+                "Error: " + std::to_string(error.Number()), "", 0, 0,
+                error.NativeDescription().empty() ? "" : ServerWords(error));
       return;
     case ado::errLoginRefused:
       status("<Wrong Access Data!>");
       // The server's reason stands in the text too, where it can be read
       // whole (a window manager cuts a long title).
-      ShowCoreMessage("Please check your login and password!\r\r" + error.Description(), vbCritical,
-                      "No Connection - " + error.Description());
+      ShowMsgEx("Please check your login and password!\r\r" + error.Description(), vbCritical,
+                "No Connection - " + error.Description(), "", 0, 0,
+                error.NativeDescription().empty() ? "" : ServerWords(error));
       return;
     default:
       status("<No SQL Server or wrong access data!>");
       ShowCoreMessage(
           "Please check the following points:\r\r"
-          "    - Is the Microsoft SQL Server active?\r"
+          "    - Is the PostgreSQL server active?\r"
           "    - Is the user name correct?\r"
           "    - Is the password correct?",
           vbCritical, "Can not connect to SQL Server!");

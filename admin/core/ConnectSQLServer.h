@@ -1,6 +1,7 @@
 // Opening the shared connection cnMain on a SQL Server instance.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/Error.h"
@@ -28,10 +29,15 @@ bool LoginNamed(bool SqlAuth, const std::string& User, const std::string& Passwo
 // words in the details.
 void ReportConnectFailure(const rt::Error& error, bool UseMasterDB);
 
+// The seconds a connection waits for the server.
+inline constexpr int32_t kConnectionTimeout = 8;
+
 // Sets the login properties of cnMain as both ConnectSQLServer and the
-// provisioning use them and opens it, showing nothing; returns the error
-// met (number 0 when the connection is open).
+// provisioning use them and opens it, waiting at most `timeoutSeconds` for
+// the server (also when the connection switches to another database),
+// showing nothing; returns the error met (number 0 when the connection is
+// open).
 rt::Error OpenMainConnection(bool UseMasterDB, bool SqlAuth, const std::string& Server, const std::string& User,
-                        const std::string& Password);
+                             const std::string& Password, int32_t timeoutSeconds = kConnectionTimeout);
 
 }  // namespace qvadmin

@@ -13,8 +13,12 @@ namespace {
 // "No current record": the default user to copy is not there.
 constexpr int32_t kNoCurrentRecord = 3021;
 
+// The login is compared without regard to case, as the column and its
+// unique index do (spelled with lower(), which holds whatever search path
+// the session has).
 std::string FindUser(ado::Connection& cn, const std::string& winUser) {
-  ado::Recordset rs = cn.Execute("SELECT ID FROM Benutzer WHERE WinUsr = ?", {rt::Variant(winUser)});
+  ado::Recordset rs =
+      cn.Execute("SELECT ID FROM dbo.Benutzer WHERE lower(WinUsr) = lower(CAST(? AS text))", {rt::Variant(winUser)});
   return rs.Eof() ? std::string() : rs.Fields("ID").Value().ToString();
 }
 
@@ -31,8 +35,9 @@ std::string CreateFromDefaultUser(ado::Connection& cn, const std::string& winUse
   cn.BeginTrans();
   try {
     int32_t added = 0;
-    cn.Execute(std::string("INSERT INTO Benutzer (ID, WinUsr, Fullname, ") + kSettingsFields +
-                   ") SELECT CAST(? AS uuid), ?, ?, " + kSettingsFields + " FROM Benutzer WHERE ID = CAST(? AS uuid)",
+    cn.Execute(std::string("INSERT INTO dbo.Benutzer (ID, WinUsr, Fullname, ") + kSettingsFields +
+                   ") SELECT CAST(? AS uuid), ?, ?, " + kSettingsFields +
+                   " FROM dbo.Benutzer WHERE ID = CAST(? AS uuid)",
                {rt::Variant(id), rt::Variant(winUser), rt::Variant(fullname), rt::Variant(kDefaultUserID)}, &added,
                ado::adCmdText | ado::adExecuteNoRecords);
     if (added != 1) {
@@ -41,7 +46,7 @@ std::string CreateFromDefaultUser(ado::Connection& cn, const std::string& winUse
                 std::string("The default user ") + kDefaultUserID + ", from which new users are made, is missing.");
     }
     cn.Execute(
-        "INSERT INTO Benutzer_Gruppen (UserID, GrpID) SELECT CAST(? AS uuid), GrpID FROM Benutzer_Gruppen "
+        "INSERT INTO dbo.Benutzer_Gruppen (UserID, GrpID) SELECT CAST(? AS uuid), GrpID FROM dbo.Benutzer_Gruppen "
         "WHERE UserID = CAST(? AS uuid)",
         {rt::Variant(id), rt::Variant(kDefaultUserID)}, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
     cn.CommitTrans();

@@ -218,7 +218,7 @@ forms::FormPtr ActiveDockedForm() {
 bool ReadArchivePath() {
   std::string path;
   const bool read = rt::ResumeNext([&] {
-    ado::Recordset rs = MainConnection().Execute("SELECT ArchLocPath FROM Konfig");
+    ado::Recordset rs = MainConnection().Execute("SELECT ArchLocPath FROM dbo.Konfig");
     if (!rs.Eof() && !rs.Fields(0).Value().IsNull()) path = rs.Fields(0).Value().ToString();
   });
   rt::Err().Clear();

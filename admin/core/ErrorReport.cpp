@@ -57,16 +57,22 @@ const std::map<std::string, std::string>& TableSubjects() {
 }
 
 // The sentence for a right on a table that the server refused this login
-// ('permission denied for table benutzer'); "" for another refusal.
+// ('permission denied for table benutzer'; from a server that speaks
+// another language, 'permission denied for benutzer'); "" for another
+// refusal.
 std::string RefusedRightText(int32_t number, const std::string& description) {
-  constexpr std::string_view kDenied = "permission denied for table ";
+  constexpr std::string_view kDenied = "permission denied for ";
+  constexpr std::string_view kTable = "table ";
   if (number != ado::errPermissionDenied) return {};
   const size_t at = description.find(kDenied);
   if (at == std::string::npos) return {};
-  const std::string table = rt::LCase(rt::Trim(description.substr(at + kDenied.size())));
-  const auto subject = TableSubjects().find(table);
+  std::string object = rt::LCase(rt::Trim(description.substr(at + kDenied.size())));
+  const bool namedTable = object.compare(0, kTable.size(), kTable) == 0;
+  if (namedTable) object = object.substr(kTable.size());
+  const auto subject = TableSubjects().find(object);
+  if (subject == TableSubjects().end() && !namedTable) return {};
   return "This login may not change " +
-         (subject != TableSubjects().end() ? subject->second : "the table \"" + table + "\"") +
+         (subject != TableSubjects().end() ? subject->second : "the table \"" + object + "\"") +
          ": the server refused it the rights for that.\r\nPlease log in with a login that has them.";
 }
 
@@ -99,11 +105,13 @@ bool EndsWith(const std::string& text, std::string_view end) {
 
 // The maintenance report: `extra`, the heading, the error's own words when
 // the main text does not give them, and number, line, label and version.
-std::string ReportDetails(int32_t number, const std::string& description, int32_t line, const std::string& label,
-                          const std::optional<std::string>& extra, bool withDescription) {
+std::string ReportDetails(int32_t number, const std::string& description, const std::string& native, int32_t line,
+                          const std::string& label, const std::optional<std::string>& extra, bool withDescription) {
   std::string details = extra.value_or("");
   details += "<b><u>Reporting system for maintenance purposes:</u></b><br><br>";
   if (withDescription) details += description + "<br><br>";
+  // A server that speaks another language: its own words.
+  if (!native.empty()) details += "The server's own words: " + native + "<br><br>";
   details += "Error " + std::to_string(number);
   if (line > 0) details += ", Line: " + std::to_string(line);
   details += ", Procedure: \"" + label + "\".";
@@ -111,11 +119,8 @@ std::string ReportDetails(int32_t number, const std::string& description, int32_
   return details;
 }
 
-}  // namespace
-
-ErrorReportText MakeErrorReport(int32_t number, const std::string& description, int32_t line,
-                                const std::string& label, const std::optional<std::string>& extra,
-                                std::optional<int32_t> code) {
+ErrorReportText Report(int32_t number, const std::string& description, const std::string& native, int32_t line,
+                       const std::string& label, const std::optional<std::string>& extra, std::optional<int32_t> code) {
   ErrorReportText report;
   const auto fixed = FixedTexts().find(number);
   report.prompt = fixed == FixedTexts().end() ? rt::Replace(description, "Microsoft Jet", "Quorvelle") : fixed->second;
@@ -125,14 +130,26 @@ ErrorReportText MakeErrorReport(int32_t number, const std::string& description, 
   if (!refusedRight.empty()) report.prompt = refusedRight;
   // A text that sends the user to 'Details', or that tells the error in
   // other words, finds the error's own words there.
-  report.details =
-      ReportDetails(number, description, line, label, extra, report.prompt == kSeeDetails || !refusedRight.empty());
+  report.details = ReportDetails(number, description, native, line, label, extra,
+                                 report.prompt == kSeeDetails || !refusedRight.empty());
   return report;
+}
+
+}  // namespace
+
+ErrorReportText MakeErrorReport(int32_t number, const std::string& description, int32_t line, const std::string& label,
+                                const std::optional<std::string>& extra, std::optional<int32_t> code) {
+  return Report(number, description, "", line, label, extra, code);
+}
+
+ErrorReportText MakeErrorReport(const rt::Error& error, const std::string& label,
+                                const std::optional<std::string>& extra, std::optional<int32_t> code) {
+  return Report(error.Number(), error.Description(), error.NativeDescription(), error.Line(), label, extra, code);
 }
 
 void ErrorReport(const std::string& label, const std::optional<std::string>& extra, std::optional<int32_t> code) {
   const rt::Error error = rt::Err().Current();
-  ErrorReportText report = MakeErrorReport(error.Number(), error.Description(), error.Line(), label, extra, code);
+  ErrorReportText report = MakeErrorReport(error, label, extra, code);
   auto show = [&report] {
     com::StdPicturePtr icon;
     rt::ResumeNext([&icon] { icon = frmMDI::Default()->ImagePicture("MsgError"); });
@@ -146,7 +163,8 @@ void ErrorReport(const std::string& label, const std::optional<std::string>& ext
   // server's reason is in the details. A server that is back but refuses
   // the login is told as such: only a new login helps.
   report.prompt = ConnectionLossText(error.Number());
-  report.details = ReportDetails(error.Number(), error.Description(), error.Line(), label, extra, true);
+  report.details =
+      ReportDetails(error.Number(), error.Description(), error.NativeDescription(), error.Line(), label, extra, true);
   ReportConnectionLoss(error.Number(), show);
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Error.h"
+
 namespace qvadmin {
 
 // The texts of one report, as ErrorReport shows them.
@@ -21,6 +23,11 @@ struct ErrorReportText {
 // caller's number (321 with a label ending in "rtf": an invalid file).
 ErrorReportText MakeErrorReport(int32_t number, const std::string& description, int32_t line,
                                 const std::string& label, const std::optional<std::string>& extra = std::nullopt,
+                                std::optional<int32_t> code = std::nullopt);
+// The same for `error`; its native description (the server's own words
+// where the description tells them in English) joins the details.
+ErrorReportText MakeErrorReport(const rt::Error& error, const std::string& label,
+                                const std::optional<std::string>& extra = std::nullopt,
                                 std::optional<int32_t> code = std::nullopt);
 
 // Reports the current error under `label`. While the shared connection is

@@ -13,8 +13,10 @@
 #include "core/RegistrySettings.h"
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"
+#include "core/UnfinishedMasterDatabase.h"
 #include "core/Utf8Locale.h"
 #include "forms/App.h"
+#include "forms/Constants.h"
 #include "main/frmStart.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -26,6 +28,18 @@ namespace {
 void ShowLoginError(const rt::Error& error) {
   ShowCoreMessage(std::string("Error login to main database: ") + kMasterDatabase + "\r\r" + error.Description(),
                   vbCritical, "Error: " + std::to_string(error.Number()));
+}
+
+constexpr const char* kIncompleteTitle = "Incomplete main database";
+
+// The seconds the creation waits for its new database: a connection pooler
+// waits PgBouncer's server_login_retry (15 seconds by default) before it
+// tries again a database that it was asked for before it existed.
+constexpr int32_t kNewDatabaseWaitSeconds = 45;
+
+std::string IncompleteText(const std::vector<std::string>& missing) {
+  return std::string("The main database '") + kMasterDatabase +
+         "' on this server is incomplete. It lacks: " + rt::Join(missing, ", ") + ".";
 }
 
 // Whether the server's catalogue lists the master database; raises when
@@ -76,26 +90,6 @@ std::vector<std::string> FirstColumn(const std::string& sql) {
   return values;
 }
 
-// Drops the master database that this run created and could not finish,
-// so that the next attempt starts clean. Errors are ignored: the failure
-// message tells the user to delete it where this fails. Returns whether a
-// master database may still be left on the server.
-bool DropUnfinishedMasterDatabase() {
-  bool left = true;
-  rt::ResumeNext([&] {
-    ado::Connection& cn = MainConnection();
-    if (cn.InTransaction()) cn.RollbackTrans();
-    cn.Execute("USE master", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-    if (MasterDatabaseExists()) {
-      cn.Execute(std::string("DROP DATABASE \"") + kMasterDatabase + "\"", nullptr,
-                 ado::adCmdText | ado::adExecuteNoRecords);
-    }
-    left = MasterDatabaseExists();
-  });
-  rt::Err().Clear();
-  return left;
-}
-
 // Runs the creation script with the locale options of a UTF-8 database
 // that fits the server (Utf8Locale.h) after its CREATE DATABASE.
 bool RunCreationScript(const std::string& localeOptions) {
@@ -109,56 +103,27 @@ bool RunCreationScript(const std::string& localeOptions) {
   return RunSqlScript(script, "scriptMakeHauptDB", "");
 }
 
-}  // namespace
+// What the login finds of a master database that it could open.
+enum class Found { Usable, Unusable, Unfinished };
 
-bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
-                        const std::string& Password) {
-  if (!LoginNamed(SqlAuth, User, Password)) return false;
-  // Logging in needs no other database than QVault itself: a server may
-  // refuse its maintenance database to everyone but its administrators.
-  const rt::Error firstError = OpenMainConnection(true, SqlAuth, Server, User, Password);
-  if (firstError.Number() == 0) {
-    SetLoginStatus("");
-    if (!UsableMasterDatabase()) {
-      CloseMainConnection();
-      return false;
-    }
-    return true;
-  }
-  CloseMainConnection();
+// The checks of UsableMasterDatabase; with `offerToCreateAnew`, a master
+// database whose creation was cut off (it lacks objects and holds no data)
+// is offered to be deleted and created anew where this login may do so,
+// and Unfinished comes back when the user agrees.
+Found CheckMasterDatabase(bool offerToCreateAnew);
 
-  // Only a refusal that may mean "no such database" (as an English-speaking
-  // server words it, or in words not known here) is a reason to look for
-  // QVault from the maintenance database; any other is told as it is.
-  const ado::ConnectFailure kind = ado::ConnectFailureOf(firstError.Description());
-  if (firstError.Number() != ado::errLoginRefused ||
-      (kind != ado::ConnectFailure::NoDatabase && kind != ado::ConnectFailure::Other)) {
-    ReportConnectFailure(firstError, false);
-    return false;
-  }
-  if (!ConnectSQLServer(false, SqlAuth, Server, User, Password)) return false;
-  rt::Err().Clear();
-
-  // Only a master database that the server does not have is created; one
-  // that exists but refused the connection is an access problem, and
-  // creating it again would only fail.
-  bool exists = true;
+// Creates the master database on the server that cnMain is open on (without
+// a catalog) and opens cnMain on it, as InitMasterDatabase tells.
+bool CreateMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
+                          const std::string& Password) {
   std::optional<std::string> localeOptions;
   std::string defaultEncoding;
   if (!rt::ResumeNext([&] {
-        exists = MasterDatabaseExists();
-        if (!exists) {
-          localeOptions = Utf8LocaleOptionsOfServer();
-          defaultEncoding = ServerDefaultEncoding();
-        }
+        localeOptions = Utf8LocaleOptionsOfServer();
+        defaultEncoding = ServerDefaultEncoding();
       })) {
     ShowLoginError(rt::Err().Current());
     rt::Err().Clear();
-    CloseMainConnection();
-    return false;
-  }
-  if (exists) {
-    ShowLoginError(firstError);
     CloseMainConnection();
     return false;
   }
@@ -171,6 +136,16 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
                         defaultEncoding +
                         ") offers no UTF-8 locale to sort names by (no ICU and no locale such as de_DE.UTF-8).",
                     vbExclamation, "The main database could not be created.");
+    CloseMainConnection();
+    return false;
+  }
+  // The scripts switch to the new database: a connection pooler before the
+  // server that was asked for it a moment ago, before it existed, waits a
+  // while before it tries again (PgBouncer's server_login_retry, 15
+  // seconds). The connection waits longer for that than for a server.
+  const rt::Error reopenError = OpenMainConnection(false, SqlAuth, Server, User, Password, kNewDatabaseWaitSeconds);
+  if (reopenError.Number() != 0) {
+    ReportConnectFailure(reopenError, false);
     CloseMainConnection();
     return false;
   }
@@ -189,11 +164,13 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
     created = RunCarriedScript("scriptDeleteTrigger");
   }
   if (!created) {
-    // The deletion is asked for only where a database is left.
+    // The deletion is asked for only where a database is left, with what
+    // holds it.
+    const std::string left = DropMasterDatabase();
     const std::string advice =
-        DropUnfinishedMasterDatabase()
-            ? std::string("Please check the SQL connection and you may delete the database '") + kMasterDatabase + "'"
-            : std::string("Please check the SQL connection. Nothing of it was left on the server.");
+        !left.empty() ? std::string("Please check the SQL connection and you may delete the database '") +
+                            kMasterDatabase + "'\r\r" + left
+                      : std::string("Please check the SQL connection. Nothing of it was left on the server.");
     ShowCoreMessage("The main database could not be created.\r\r" + advice, vbExclamation,
                     "Error during step of creation: " + std::to_string(step));
     CloseMainConnection();
@@ -224,7 +201,64 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   return true;
 }
 
-bool UsableMasterDatabase() {
+}  // namespace
+
+bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User, const std::string& Password) {
+  if (!LoginNamed(SqlAuth, User, Password)) return false;
+  // Logging in needs no other database than QVault itself: a server may
+  // refuse its maintenance database to everyone but its administrators.
+  const rt::Error firstError = OpenMainConnection(true, SqlAuth, Server, User, Password);
+  if (firstError.Number() == 0) {
+    SetLoginStatus("");
+    const Found found = CheckMasterDatabase(true);
+    if (found == Found::Usable) return true;
+    CloseMainConnection();
+    if (found == Found::Unusable) return false;
+    // A creation that was cut off: deleted and made anew.
+    if (!ConnectSQLServer(false, SqlAuth, Server, User, Password)) return false;
+    const std::string left = DropMasterDatabase();
+    if (!left.empty()) {
+      ShowCoreMessage(left, vbExclamation, "The main database could not be deleted.");
+      CloseMainConnection();
+      return false;
+    }
+    return CreateMasterDatabase(SqlAuth, Server, User, Password);
+  }
+  CloseMainConnection();
+
+  // Only a refusal that may mean "no such database" (as an English-speaking
+  // server words it, or in words not known here) is a reason to look for
+  // QVault from the maintenance database; any other is told as it is.
+  const ado::ConnectFailure kind = ado::ConnectFailureOf(firstError.Description());
+  if (firstError.Number() != ado::errLoginRefused ||
+      (kind != ado::ConnectFailure::NoDatabase && kind != ado::ConnectFailure::Other)) {
+    ReportConnectFailure(firstError, false);
+    return false;
+  }
+  if (!ConnectSQLServer(false, SqlAuth, Server, User, Password)) return false;
+  rt::Err().Clear();
+
+  // Only a master database that the server does not have is created; one
+  // that exists but refused the connection is an access problem, and
+  // creating it again would only fail.
+  bool exists = true;
+  if (!rt::ResumeNext([&] { exists = MasterDatabaseExists(); })) {
+    ShowLoginError(rt::Err().Current());
+    rt::Err().Clear();
+    CloseMainConnection();
+    return false;
+  }
+  if (exists) {
+    ShowLoginError(firstError);
+    CloseMainConnection();
+    return false;
+  }
+  return CreateMasterDatabase(SqlAuth, Server, User, Password);
+}
+
+namespace {
+
+Found CheckMasterDatabase(bool offerToCreateAnew) {
   std::string encoding = "UTF8";
   std::string owner;
   bool readable = true;
@@ -246,20 +280,39 @@ bool UsableMasterDatabase() {
                         "data).\r\rPlease have the server's administrator convert it to UTF-8: back it up (pg_dump), "
                         "create it anew with ENCODING 'UTF8' TEMPLATE template0, and restore the backup into it.",
                     vbExclamation, "Main database not in UTF-8");
-    return false;
+    return Found::Unusable;
   }
   if (!readable) {
     ShowCoreMessage(std::string("This login has no rights on the main database '") + kMasterDatabase +
                         "': its tables belong to '" + owner + "'.\r\rPlease log in as '" + owner +
                         "', or have that login grant this one its rights.",
                     vbExclamation, "No rights on the main database");
-    return false;
+    return Found::Unusable;
   }
   // Open is not enough: a creation that was cut off leaves a master
   // database that must never be taken as provisioned. One that can't be
   // read is the start page's to tell (rights are not missing objects).
-  return CompleteMasterDatabase();
+  std::vector<std::string> missing;
+  rt::ResumeNext([&] { missing = MissingMasterObjects(); });
+  rt::Err().Clear();
+  if (missing.empty()) return Found::Usable;
+  // One that holds nothing yet may be made anew by a login that may.
+  bool unfinished = false;
+  if (offerToCreateAnew) rt::ResumeNext([&] { unfinished = HoldsNoData() && MayCreateAnew(); });
+  rt::Err().Clear();
+  if (!unfinished) {
+    ShowIncompleteMasterDatabase(missing);
+    return Found::Unusable;
+  }
+  const int32_t answer = ShowCoreMessage(
+      IncompleteText(missing) + "\r\rIt holds no data yet: its creation was cut off. Delete it now and create it anew?",
+      forms::vbYesNo | forms::vbQuestion, kIncompleteTitle);
+  return answer == forms::vbYes ? Found::Unfinished : Found::Unusable;
 }
+
+}  // namespace
+
+bool UsableMasterDatabase() { return CheckMasterDatabase(false) == Found::Usable; }
 
 bool CompleteMasterDatabase() {
   std::vector<std::string> missing;
@@ -294,12 +347,10 @@ std::vector<std::string> MissingMasterObjects() {
 void ShowIncompleteMasterDatabase(const std::vector<std::string>& missing) {
   // A database that lacks objects may still hold the installation's data:
   // only one that holds none may be deleted.
-  ShowCoreMessage(std::string("The main database '") + kMasterDatabase + "' on this server is incomplete. It lacks: " +
-                      rt::Join(missing, ", ") +
-                      ".\r\rPlease restore the database '" + kMasterDatabase +
+  ShowCoreMessage(IncompleteText(missing) + "\r\rPlease restore the database '" + kMasterDatabase +
                       "' from a backup. A database that holds no data yet may be deleted instead; the next login "
                       "then creates it anew.",
-                  vbExclamation, "Incomplete main database");
+                  vbExclamation, kIncompleteTitle);
 }
 
 }  // namespace qvadmin

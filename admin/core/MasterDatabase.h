@@ -15,7 +15,9 @@ namespace qvadmin {
 // creation failed or the final reconnection failed (the user has been told
 // why in every case). A master database that lacks objects of its build is
 // told and not used; one whose contents the login may not read is left to
-// the start page, which tells why.
+// the start page, which tells why. One whose creation was cut off (it lacks
+// objects and holds no data yet) is offered to be deleted and created anew
+// where this login may do both.
 bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::string& User,
                         const std::string& Password);
 

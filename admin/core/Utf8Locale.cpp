@@ -24,20 +24,63 @@ std::string LanguageAndCountry(const std::string& locale) { return locale.substr
 
 std::string Quoted(const std::string& value) { return "'" + rt::Replace(value, "'", "''") + "'"; }
 
+// Whether the locale (libc "tr_TR.UTF-8", ICU "tr-TR") writes "I" in lower
+// case as the dotless "ı" (Turkish, Azerbaijani, Crimean Tatar, Kurdish in
+// Turkey, Tatar in Latin letters): logins, titles and names compare
+// without regard to case, and there "IRMAK" and "irmak" would differ.
+bool DotlessI(const std::string& locale) {
+  const std::string lower = rt::LCase(LanguageAndCountry(locale));
+  const std::string language = lower.substr(0, lower.find_first_of("_-"));
+  return language == "tr" || language == "az" || language == "crh" || lower == "ku_tr" || lower == "ku-tr" ||
+         rt::LCase(locale).find("@iqtelif") != std::string::npos;
+}
+
+// A UTF-8 locale of the server whose letters change case as in most
+// languages ("I" and "i"), for the case of the master database: C.UTF-8,
+// else en_US, else any other; "" when the server offers none.
+std::string CommonCaseLocale(const std::vector<OfferedCollation>& offered) {
+  const OfferedCollation* any = nullptr;
+  const OfferedCollation* english = nullptr;
+  for (const OfferedCollation& c : offered) {
+    if (c.provider != 'c' || !IsUtf8Name(c.name) || DotlessI(c.name)) continue;
+    if (IsCLocale(c.name)) return c.name;
+    if (!english && LanguageAndCountry(c.name) == "en_US") english = &c;
+    if (!any) any = &c;
+  }
+  return english ? english->name : any ? any->name : "";
+}
+
+// The libc options for sorting by `collate` and changing case by `ctype`,
+// unless that is a locale with the dotless "ı", where the case of a common
+// one is taken where the server offers one.
+std::string LibcOptions(const std::string& collate, const std::string& ctype,
+                        const std::vector<OfferedCollation>& offered) {
+  const std::string common = DotlessI(ctype) ? CommonCaseLocale(offered) : "";
+  if (collate == ctype && common.empty()) return "LOCALE " + Quoted(collate);
+  return "LC_COLLATE " + Quoted(collate) + " LC_CTYPE " + Quoted(common.empty() ? ctype : common);
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8LocaleOptions(const ServerDefaultLocale& server,
                                              const std::vector<OfferedCollation>& offered) {
   if (rt::UCase(server.encoding) == "UTF8") {
-    std::string options = "LC_COLLATE " + Quoted(server.collate) + " LC_CTYPE " + Quoted(server.ctype);
-    if (server.provider == "i") options = "LOCALE_PROVIDER icu ICU_LOCALE " + Quoted(server.icuLocale) + " " + options;
+    // Case changes as in most languages: a locale with the dotless "ı"
+    // sorts as it does, its case is taken from a common one.
+    const std::string common = DotlessI(server.ctype) ? CommonCaseLocale(offered) : "";
+    std::string options =
+        "LC_COLLATE " + Quoted(server.collate) + " LC_CTYPE " + Quoted(common.empty() ? server.ctype : common);
+    if (server.provider == "i") {
+      options = "LOCALE_PROVIDER icu ICU_LOCALE " + Quoted(DotlessI(server.icuLocale) ? "und" : server.icuLocale) +
+                " " + options;
+    }
     return options;
   }
   const std::string wanted = LanguageAndCountry(server.collate);
   const std::string language = wanted.substr(0, wanted.find('_'));
   for (const OfferedCollation& c : offered) {
     if (c.provider == 'c' && IsUtf8Name(c.name) && !IsCLocale(wanted) && LanguageAndCountry(c.name) == wanted) {
-      return "LOCALE " + Quoted(c.name);
+      return LibcOptions(c.name, c.name, offered);
     }
   }
   // ICU collations are named "de-DE-x-icu"; "und-x-icu" is the root.
@@ -49,12 +92,14 @@ std::optional<std::string> Utf8LocaleOptions(const ServerDefaultLocale& server,
   };
   const std::string icuTag = rt::Replace(wanted, "_", "-");
   for (const std::string& tag : {icuTag, language, std::string("und")}) {
-    if (!tag.empty() && !IsCLocale(tag) && icu(tag)) {
+    if (!tag.empty() && !IsCLocale(tag) && !DotlessI(tag) && icu(tag)) {
       return "LOCALE_PROVIDER icu ICU_LOCALE " + Quoted(tag) + " LOCALE 'C'";
     }
   }
   for (const OfferedCollation& c : offered) {
-    if (c.provider == 'c' && IsUtf8Name(c.name) && !IsCLocale(c.name)) return "LOCALE " + Quoted(c.name);
+    if (c.provider == 'c' && IsUtf8Name(c.name) && !IsCLocale(c.name) && !DotlessI(c.name)) {
+      return "LOCALE " + Quoted(c.name);
+    }
   }
   return std::nullopt;
 }

@@ -31,6 +31,11 @@ struct OfferedCollation {
 // when the server has it, else the root locale, which sorts German and
 // English names alike); else another libc UTF-8 locale. Nothing when the
 // server offers no UTF-8 locale that sorts names (only C.UTF-8 or none).
+// Logins, titles and names compare without regard to case, as on the
+// original server, where "I" and "i" are one letter: a locale that writes
+// "I" in lower case as the dotless "ı" (Turkish, ...) sorts, but the case
+// of letters follows a common locale (C.UTF-8, else en_US.UTF-8, ...; the
+// ICU root for ICU).
 std::optional<std::string> Utf8LocaleOptions(const ServerDefaultLocale& server,
                                              const std::vector<OfferedCollation>& offered);
 

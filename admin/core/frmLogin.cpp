@@ -215,7 +215,7 @@ void frmLogin::Login() {
 }
 
 void frmLogin::KeepAccessServer(const std::string& server, const std::string& user, const std::string& password) {
-  ado::Recordset rs = MainConnection().Execute("SELECT WinAuth FROM Konfig");
+  ado::Recordset rs = MainConnection().Execute("SELECT WinAuth FROM dbo.Konfig");
   const rt::Variant stored = rs.Eof() ? rt::Variant() : rs.Fields(0).Value();
   rs.Close();
   const std::string triple = stored.IsNull() ? std::string() : UnscrambleText(stored.ToString(), kPasswordKey);
@@ -239,7 +239,7 @@ void frmLogin::KeepAccessServer(const std::string& server, const std::string& us
       !CheckAccessLine(access, kept, kAccessDataTitle)) {
     return;
   }
-  MainConnection().Execute("UPDATE Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))}, nullptr,
+  MainConnection().Execute("UPDATE dbo.Konfig SET WinAuth = ?", {rt::Variant(ScrambleText(access, kPasswordKey))}, nullptr,
                            ado::adCmdText | ado::adExecuteNoRecords);
 }
 

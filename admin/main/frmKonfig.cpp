@@ -225,7 +225,7 @@ void frmKonfig::Aktualisieren() {
       [this] {
         ForgetArchiveList();
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT UsersAutoReg,WinAuth,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath FROM Konfig");
+            "SELECT UsersAutoReg,WinAuth,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath FROM dbo.Konfig");
         auto field = [&](int32_t i) {
           const rt::Variant value = rs.Fields(i).Value();
           return value.IsNull() ? std::string() : value.ToString();
@@ -303,7 +303,7 @@ void frmKonfig::Speichern() {
         // administrator saved meanwhile is not overwritten.
         RunInTransaction(MainConnection(), [&] {
           ado::Recordset rs;
-          rs.Open("SELECT UsersAutoReg,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath,WinAuth FROM Konfig",
+          rs.Open("SELECT UsersAutoReg,ArchLocPath,ArchNetPath,UpdLocPath,UpdNetPath,WinAuth FROM dbo.Konfig",
                   MainConnection(), ado::adOpenKeyset, ado::adLockOptimistic);
           m_loaded.Check(rs, Name());
           rs("UsersAutoReg") = rt::Variant(Get<forms::CheckBox>("chkAutoReg")->Value() == 1);

@@ -49,7 +49,7 @@ std::string FolderName(int32_t id) {
 // The folder names of the Memo databases that exist.
 std::set<std::string> DatabaseFolders() {
   std::set<std::string> names;
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM DBList"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM dbo.DBList"); !rs.Eof(); rs.MoveNext()) {
     names.insert(FolderName(rs.Fields(0).Value().ToLong()));
   }
   return names;

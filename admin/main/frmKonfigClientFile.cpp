@@ -54,7 +54,7 @@ void frmKonfig::MakeClientFile() {
     const std::string path = dialog.ShowSave();
     if (path.empty()) return;
 
-    ado::Recordset rs = MainConnection().Execute("SELECT WinAuth, PassProt, DBID FROM Konfig");
+    ado::Recordset rs = MainConnection().Execute("SELECT WinAuth, PassProt, DBID FROM dbo.Konfig");
     auto field = [&](int32_t i) {
       const rt::Variant value = rs.Fields(i).Value();
       return value.IsNull() ? std::string() : value.ToString();

@@ -29,7 +29,7 @@ constexpr const char* kNotStarted = "The Update Wizard can not be started.";
 std::optional<std::string> UpdateFolder() {
   std::string folder;
   rt::ResumeNext([&] {
-    ado::Recordset rs = MainConnection().Execute("SELECT UpdLocPath FROM Konfig");
+    ado::Recordset rs = MainConnection().Execute("SELECT UpdLocPath FROM dbo.Konfig");
     if (!rs.Eof() && !rs.Fields(0).Value().IsNull()) folder = rs.Fields(0).Value().ToString();
   });
   if (SessionConnectionLost()) {

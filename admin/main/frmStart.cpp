@@ -15,6 +15,8 @@
 #include "forms/Constants.h"
 #include "forms/Image.h"
 #include "main/AppIcons.h"
+#include "main/CreationTimes.h"
+#include "main/MemoOwners.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -141,6 +143,8 @@ void frmStart::IsEnabled(bool& Enable) {
       Enable = false;
       return;
     }
+    CheckMemoDatabaseOwners();
+    CheckCreationTimeDefaults();
     CurrentUserID = EnsureCurrentUser();
     Enable = !CurrentUserID.empty();
   }
@@ -157,7 +161,7 @@ bool frmStart::CheckBuild() {
   // The build is read as a byte; a value that is no byte is an overflow.
   int32_t build = 0;
   const bool read = rt::ResumeNext([&] {
-    ado::Recordset rs = MainConnection().Execute("SELECT Build FROM Konfig");
+    ado::Recordset rs = MainConnection().Execute("SELECT Build FROM dbo.Konfig");
     if (rs.Eof()) rt::Raise(3021, "frmStart", "The configuration row of the main database is missing.");
     const rt::Variant value = rs.Fields(0).Value();
     if (value.IsNull()) rt::Raise(94, "frmStart", "The build of the main database is not set.");

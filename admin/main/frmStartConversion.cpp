@@ -11,6 +11,7 @@
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"
 #include "forms/App.h"
+#include "main/CreationTimes.h"
 #include "main/frmStart.h"
 #include "runtime/Error.h"
 #include "runtime/Strings.h"
@@ -63,7 +64,8 @@ int32_t DatabaseNumber(const rt::Variant& value) {
 // connection's database, which would end an open recordset.
 std::vector<int32_t> MemoDatabaseNumbers() {
   std::vector<int32_t> numbers;
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM DBList ORDER BY ID"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID FROM dbo.DBList ORDER BY ID"); !rs.Eof();
+       rs.MoveNext()) {
     numbers.push_back(DatabaseNumber(rs.Fields(0).Value()));
   }
   return numbers;
@@ -139,6 +141,8 @@ bool frmStart::ConvertDatabase(uint8_t build) {
           RunIgnoringErrors(*steps++);
           WriteRegValue("AppAdmDir", forms::App().Path, false);
         }
+        // Creation times in UTC, as a new master database keeps them.
+        CheckCreationTimeDefaults();
         // The conversion has only ended when the new build is written;
         // otherwise the next connect offers it again.
         converted = rt::ResumeNext([] { Execute("UPDATE dbo.Konfig SET Build=" + std::to_string(kCurrentBuild)); });

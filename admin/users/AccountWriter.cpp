@@ -25,11 +25,11 @@ std::string BatchStatement() {
   return std::string(
              "WITH accounts AS (SELECT * FROM unnest(?::uuid[], ?::text[], ?::text[]) WITH ORDINALITY "
              "AS a(NewID, Login, Name, n)), "
-             "added AS (INSERT INTO Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
+             "added AS (INSERT INTO dbo.Benutzer (ID, WinUsr, Fullname, BInf, Aktiv, ") +
          kDefaultUserFields + ") SELECT a.NewID, a.Login, a.Name, NULL, true, " + kDefaultUserFields +
-         " FROM accounts a CROSS JOIN Benutzer d WHERE d.ID=? ORDER BY a.n ON CONFLICT (WinUsr) DO NOTHING "
+         " FROM accounts a CROSS JOIN dbo.Benutzer d WHERE d.ID=? ORDER BY a.n ON CONFLICT (WinUsr) DO NOTHING "
          "RETURNING ID), "
-         "links AS (INSERT INTO Benutzer_Gruppen (UserID, GrpID) SELECT added.ID, g.GrpID FROM added "
+         "links AS (INSERT INTO dbo.Benutzer_Gruppen (UserID, GrpID) SELECT added.ID, g.GrpID FROM added "
          "CROSS JOIN unnest(?::uuid[]) AS g(GrpID)) "
          "SELECT a.n FROM added JOIN accounts a ON a.NewID=added.ID";
 }

@@ -131,7 +131,7 @@ void AssignmentLists::SetCandidateCheck(std::string sql, std::string noun) {
 }
 
 void AssignmentLists::LoadGroups() {
-  m_candidates = ReadEntries("SELECT ID,Bez FROM Gruppen", {});
+  m_candidates = ReadEntries("SELECT ID,Bez FROM dbo.Gruppen", {});
   SetCandidateCheck(kGroupStillThere, "group");
   Setup("Groups", {frmMDI::Default()->ListPicture(3)}, "All groups assigned!", "No group assigned!");
 }

@@ -112,11 +112,11 @@ std::vector<AssignmentEntry> ReadEntries(const std::string& sql, const std::vect
 // Taken by every save that writes link rows, until its transaction ends
 // (keyed by the table Benutzer_Gruppen, for the links of every kind).
 inline constexpr const char* kLinkWriteLock =
-    "SELECT pg_advisory_xact_lock('Benutzer_Gruppen'::regclass::oid::bigint)";
+    "SELECT pg_advisory_xact_lock('dbo.Benutzer_Gruppen'::regclass::oid::bigint)";
 
 // The candidates' checks of the group and the user lists.
-inline constexpr const char* kGroupStillThere = "SELECT ID FROM Gruppen WHERE ID=? FOR KEY SHARE";
-inline constexpr const char* kUserStillThere = "SELECT ID FROM Benutzer WHERE ID=? FOR KEY SHARE";
+inline constexpr const char* kGroupStillThere = "SELECT ID FROM dbo.Gruppen WHERE ID=? FOR KEY SHARE";
+inline constexpr const char* kUserStillThere = "SELECT ID FROM dbo.Benutzer WHERE ID=? FOR KEY SHARE";
 
 // The paint colour of every report list of these forms (red 255, green
 // 255, blue 240).

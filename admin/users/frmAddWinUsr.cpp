@@ -131,7 +131,7 @@ void frmAddWinUsr::Form_Load() {
   m_fromUserView = ActiveViewName() == "frmUser";
   m_usersImported = false;
   m_groups.Candidates().clear();
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez FROM Gruppen"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez FROM dbo.Gruppen"); !rs.Eof(); rs.MoveNext()) {
     const std::string id = ItemText(rs(0).Value());
     m_groups.Candidates().push_back({id, ItemText(rs(1).Value()), GroupIcon(id)});
   }
@@ -160,7 +160,7 @@ void frmAddWinUsr::FillGrpList() {
       [] {
         std::vector<AssignmentEntry> rows;
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM Benutzer_Gruppen INNER JOIN Gruppen ON "
+            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM dbo.Benutzer_Gruppen INNER JOIN dbo.Gruppen ON "
             "Benutzer_Gruppen.GrpID=Gruppen.ID WHERE (Benutzer_Gruppen.UserID=?)",
             {rt::Variant(kDefaultUserID)});
         for (; !rs.Eof(); rs.MoveNext()) {

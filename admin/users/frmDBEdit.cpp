@@ -13,6 +13,7 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/controls/FlatEdit.h"
 #include "forms/controls/OptionButton.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -76,7 +77,7 @@ void frmDBEdit::FillGrpList() {
   m_groups.Fill(
       [&] {
         return ReadEntries(
-            "SELECT DBList_Gruppen.GrpID, Gruppen.Bez FROM DBList_Gruppen INNER JOIN Gruppen ON "
+            "SELECT DBList_Gruppen.GrpID, Gruppen.Bez FROM dbo.DBList_Gruppen INNER JOIN dbo.Gruppen ON "
             "DBList_Gruppen.GrpID=Gruppen.ID WHERE DBList_Gruppen.DBListID=?",
             {rt::Variant(m_editId)});
       },
@@ -97,19 +98,19 @@ void frmDBEdit::ReadRecord(bool) {
   // The active users, the administrator who is logged in, and the
   // stored owner whatever its state, so that a save keeps it.
   ado::Recordset users = MainConnection().Execute(
-      "SELECT ID,WinUsr,Fullname FROM Benutzer WHERE Aktiv OR ID=? OR ID=(SELECT OwnerID FROM DBList WHERE "
+      "SELECT ID,WinUsr,Fullname FROM dbo.Benutzer WHERE Aktiv OR ID=? OR ID=(SELECT OwnerID FROM dbo.DBList WHERE "
       "ID=?) ORDER BY WinUsr",
       {rt::Variant(CurrentUserID.empty() ? rt::Variant::Null() : rt::Variant(CurrentUserID)), rt::Variant(ID)});
   for (; !users.Eof(); users.MoveNext()) {
     owners->AddItem(
         OwnerEntry(ItemText(users(0).Value()), ItemText(users(1).Value()), ItemText(users(2).Value()), kOwnerBlanks));
   }
-  ado::Recordset rs =
-      MainConnection().Execute("SELECT Bez,MInf,OwnerID,PWD,Privat,Created FROM DBList WHERE ID=?", {rt::Variant(ID)});
+  ado::Recordset rs = MainConnection().Execute("SELECT Bez,MInf,OwnerID,PWD,Privat,Created FROM dbo.DBList WHERE ID=?",
+                                               {rt::Variant(ID)});
   if (rs.Eof()) rt::Raise(ado::errRowDeleted, "frmDBEdit", "The data record was deleted in the meantime!");
   const std::string title = ItemText(rs("Bez").Value());
   SetCaption(PropertiesCaption(title));
-  const rt::Variant created = rs("Created").Value();
+  const rt::Variant created = LocalCreationTime(rs("Created").Value());
   Get<forms::Label>("lblCreated")->SetCaption(created.IsNull() ? "" : LongDateText(created.ToDate()));
   Get<forms::FlatEdit>("txtBez")->SetText(title);
   Get<forms::FlatEdit>("txtMInf")->SetText(ItemText(rs("MInf").Value()));
@@ -185,8 +186,8 @@ bool frmDBEdit::Save() {
         }
         RunInTransaction(MainConnection(), [&] {
           ado::Recordset rs;
-          rs.Open("SELECT ID,Bez,MInf,OwnerID,PWD,Privat FROM DBList WHERE ID=?", MainConnection(), ado::adOpenKeyset,
-                  ado::adLockOptimistic, {rt::Variant(m_editId)});
+          rs.Open("SELECT ID,Bez,MInf,OwnerID,PWD,Privat FROM dbo.DBList WHERE ID=?", MainConnection(),
+                  ado::adOpenKeyset, ado::adLockOptimistic, {rt::Variant(m_editId)});
           m_loaded.Check(rs, Name());
           rs("Bez") = rt::Variant(Get<forms::FlatEdit>("txtBez")->Text());
           const bool personal = Get<forms::OptionButton>("optDBTyp", 1)->Value();
@@ -201,9 +202,9 @@ bool frmDBEdit::Save() {
           rs.Update();
           stored.Keep(rs);
           rs.Close();
-          m_groups.WriteLinks("SELECT GrpID FROM DBList_Gruppen WHERE DBListID=?",
-                              "DELETE FROM DBList_Gruppen WHERE DBListID=?",
-                              "INSERT INTO DBList_Gruppen (DBListID,GrpID) VALUES(?,?)", rt::Variant(m_editId));
+          m_groups.WriteLinks("SELECT GrpID FROM dbo.DBList_Gruppen WHERE DBListID=?",
+                              "DELETE FROM dbo.DBList_Gruppen WHERE DBListID=?",
+                              "INSERT INTO dbo.DBList_Gruppen (DBListID,GrpID) VALUES(?,?)", rt::Variant(m_editId));
         });
         m_loaded = stored;
         m_groups.MarkStored();

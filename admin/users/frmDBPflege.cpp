@@ -14,6 +14,7 @@
 #include "forms/Label.h"
 #include "forms/containers/TabControl.h"
 #include "main/AppIcons.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -168,7 +169,8 @@ void frmDBPflege::FillRepDB(int32_t ID) {
         const int32_t n = SelectedNodeIndex();
         ado::Recordset rs = MainConnection().Execute(
             "SELECT DBList.ID,DBList.Bez,DBList.MInf,COALESCE(Benutzer.Fullname,'<none>') AS Fullname,DBList.PWD,"
-            "DBList.Created FROM DBList LEFT JOIN Benutzer ON DBList.OwnerID=Benutzer.ID WHERE Privat=? ORDER BY Bez",
+            "DBList.Created FROM dbo.DBList LEFT JOIN dbo.Benutzer ON DBList.OwnerID=Benutzer.ID WHERE Privat=? ORDER "
+            "BY Bez",
             {rt::Variant(n != kNodePublic)});
         FillList(
             *list, rs,
@@ -178,7 +180,7 @@ void frmDBPflege::FillRepDB(int32_t ID) {
               }
               record.Item(1).SetIcon(n - 1);
               record.AddItem(ItemText(rs.Fields(4).Value()).empty() ? "No" : "Yes");
-              record.AddItem(DateOnly(rs.Fields(5).Value()));
+              record.AddItem(DateOnly(LocalCreationTime(rs.Fields(5).Value())));
               return rs.Fields(0).Value().ToLong() == ID;
             },
             [&] { WriteInfo(); });
@@ -212,7 +214,7 @@ void frmDBPflege::Delete() {
                                    ItemText(record->Item(1).Value()) + "'";
         if (ShowMsgEx(prompt, 260, kDeleteConfirmationTitle) != 6) return;
         SetHourglass(true);
-        if (ExecuteNoRecords("DELETE FROM DBList WHERE ID=?", {rt::Variant(id)}) < 1) {
+        if (ExecuteNoRecords("DELETE FROM dbo.DBList WHERE ID=?", {rt::Variant(id)}) < 1) {
           ShowMsgEx("The database could not be deleted!", 48, "Error during deletion process.");
           Aktualisieren();
           SetHourglass(false);

@@ -41,7 +41,8 @@ void frmGrpEdit::Form_Load() {
   SetSaved(false);
   PrepareLook("UserGrp|UserCard");
   m_users.Candidates().clear();
-  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,WinUsr,Aktiv FROM Benutzer"); !rs.Eof(); rs.MoveNext()) {
+  for (ado::Recordset rs = MainConnection().Execute("SELECT ID,WinUsr,Aktiv FROM dbo.Benutzer"); !rs.Eof();
+       rs.MoveNext()) {
     m_users.Candidates().push_back(
         {ItemText(rs.Fields(0).Value()), ItemText(rs.Fields(1).Value()), UserIcon(rs.Fields(2).Value())});
   }
@@ -56,8 +57,8 @@ void frmGrpEdit::FillUsrList() {
         std::vector<AssignmentEntry> rows;
         if (m_editId.empty()) return rows;
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT Benutzer_Gruppen.UserID, Benutzer.WinUsr, Benutzer.Aktiv FROM Benutzer_Gruppen INNER JOIN "
-            "Benutzer ON Benutzer_Gruppen.UserID=Benutzer.ID WHERE (Benutzer_Gruppen.GrpID=?)",
+            "SELECT Benutzer_Gruppen.UserID, Benutzer.WinUsr, Benutzer.Aktiv FROM dbo.Benutzer_Gruppen INNER JOIN "
+            "dbo.Benutzer ON Benutzer_Gruppen.UserID=Benutzer.ID WHERE (Benutzer_Gruppen.GrpID=?)",
             {rt::Variant(m_editId)});
         for (; !rs.Eof(); rs.MoveNext()) {
           rows.push_back(
@@ -84,7 +85,8 @@ void frmGrpEdit::ReadRecord(bool) {
     description->SetText("");
     m_loaded.Forget();
   } else {
-    ado::Recordset rs = MainConnection().Execute("SELECT Bez,GInf FROM Gruppen WHERE ID=?", {rt::Variant(m_editId)});
+    ado::Recordset rs =
+        MainConnection().Execute("SELECT Bez,GInf FROM dbo.Gruppen WHERE ID=?", {rt::Variant(m_editId)});
     if (rs.Eof()) rt::Raise(ado::errRowDeleted, "frmGrpEdit", "The data record was deleted in the meantime!");
     name->SetText(ItemText(rs("Bez").Value()));
     description->SetText(ItemText(rs("GInf").Value()));
@@ -110,12 +112,12 @@ bool frmGrpEdit::Save() {
         RunInTransaction(MainConnection(), [&] {
           ado::Recordset rs;
           if (isNew) {
-            rs.Open("SELECT ID,Bez,GInf FROM Gruppen WHERE 1=2", MainConnection(), ado::adOpenKeyset,
+            rs.Open("SELECT ID,Bez,GInf FROM dbo.Gruppen WHERE 1=2", MainConnection(), ado::adOpenKeyset,
                     ado::adLockOptimistic);
             rs.AddNew();
             rs("ID") = rt::Variant(id);
           } else {
-            rs.Open("SELECT ID,Bez,GInf FROM Gruppen WHERE ID=?", MainConnection(), ado::adOpenKeyset,
+            rs.Open("SELECT ID,Bez,GInf FROM dbo.Gruppen WHERE ID=?", MainConnection(), ado::adOpenKeyset,
                     ado::adLockOptimistic, {rt::Variant(id)});
             m_loaded.Check(rs, Name());
           }
@@ -125,9 +127,9 @@ bool frmGrpEdit::Save() {
           rs.Update();
           stored.Keep(rs);
           rs.Close();
-          m_users.WriteLinks(isNew ? "" : "SELECT UserID FROM Benutzer_Gruppen WHERE GrpID=?",
-                             "DELETE FROM Benutzer_Gruppen WHERE GrpID=?",
-                             "INSERT INTO Benutzer_Gruppen (GrpID,UserID) VALUES(?,?)", rt::Variant(id));
+          m_users.WriteLinks(isNew ? "" : "SELECT UserID FROM dbo.Benutzer_Gruppen WHERE GrpID=?",
+                             "DELETE FROM dbo.Benutzer_Gruppen WHERE GrpID=?",
+                             "INSERT INTO dbo.Benutzer_Gruppen (GrpID,UserID) VALUES(?,?)", rt::Variant(id));
         });
         m_loaded = stored;
         m_users.MarkStored();

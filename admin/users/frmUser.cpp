@@ -11,6 +11,7 @@
 #include "core/ShowMsgEx.h"
 #include "display/KVXFrame.h"
 #include "forms/Label.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Error.h"
@@ -220,7 +221,7 @@ void frmUser::FillRepUser(const std::string& ID) {
         const bool active = n == kNodeActive;
         const std::string state = active ? "Activated" : "Deactivated";
         ado::Recordset rs = MainConnection().Execute(
-            "SELECT ID,WinUsr,Fullname,BInf,Admin,Created,PLT FROM Benutzer WHERE Aktiv=? ORDER BY WinUsr",
+            "SELECT ID,WinUsr,Fullname,BInf,Admin,Created,PLT FROM dbo.Benutzer WHERE Aktiv=? ORDER BY WinUsr",
             {rt::Variant(active)});
         FillList(
             *users, rs,
@@ -232,7 +233,7 @@ void frmUser::FillRepUser(const std::string& ID) {
               record.AddItem(ItemText(rs.Fields(3).Value()));
               record.AddItem(Truth(rs.Fields(4).Value()) ? "Yes" : "No");
               record.AddItem(state);
-              record.AddItem(DateOnly(rs.Fields(5).Value()));
+              record.AddItem(DateOnly(LocalCreationTime(rs.Fields(5).Value())));
               record.AddItem(LastLoginItem(rs.Fields(6).Value()));
               return id == ID;
             },
@@ -247,7 +248,7 @@ void frmUser::FillRepGrp(const std::string& ID) {
       [&] {
         auto groups = rctGrp();
         groups->DeleteAllRecords();
-        ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez,GInf FROM Gruppen ORDER BY Bez");
+        ado::Recordset rs = MainConnection().Execute("SELECT ID,Bez,GInf FROM dbo.Gruppen ORDER BY Bez");
         FillList(
             *groups, rs,
             [&](forms::ReportRecord& record) {
@@ -296,7 +297,7 @@ void frmUser::Delete() {
         }
         if (ShowMsgEx(prompt, 260, kDeleteConfirmationTitle, "", 0, 0, details) != 6) return;
         const int32_t affected = ExecuteNoRecords(
-            user ? "DELETE FROM Benutzer WHERE ID=?" : "DELETE FROM Gruppen WHERE ID=?", {rt::Variant(id)});
+            user ? "DELETE FROM dbo.Benutzer WHERE ID=?" : "DELETE FROM dbo.Gruppen WHERE ID=?", {rt::Variant(id)});
         if (affected < 1) {
           ShowMsgEx("The data record could not be deleted.", 48, "Error during deletion process.");
           Aktualisieren();

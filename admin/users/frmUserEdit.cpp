@@ -8,6 +8,7 @@
 #include "forms/CheckBox.h"
 #include "forms/Label.h"
 #include "forms/controls/FlatEdit.h"
+#include "main/CreationTimes.h"
 #include "main/frmMDI.h"
 #include "runtime/DataFolder.h"
 #include "runtime/Date.h"
@@ -84,7 +85,7 @@ void frmUserEdit::FillGrpList() {
   m_groups.Fill(
       [&] {
         return ReadEntries(
-            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM Benutzer_Gruppen INNER JOIN Gruppen ON "
+            "SELECT Benutzer_Gruppen.GrpID, Gruppen.Bez FROM dbo.Benutzer_Gruppen INNER JOIN dbo.Gruppen ON "
             "Benutzer_Gruppen.GrpID=Gruppen.ID WHERE (Benutzer_Gruppen.UserID=?)",
             {rt::Variant(m_editId.empty() ? std::string(kDefaultUserID) : m_editId)});
       },
@@ -127,12 +128,12 @@ void frmUserEdit::ReadUser(const std::string& recordId) {
   }
 
   ado::Recordset rs = MainConnection().Execute(
-      "SELECT WinUsr,Fullname,BInf,Aktiv,CanInsDB,CanDelDB,Admin,Created,PLT FROM Benutzer WHERE ID=?",
+      "SELECT WinUsr,Fullname,BInf,Aktiv,CanInsDB,CanDelDB,Admin,Created,PLT FROM dbo.Benutzer WHERE ID=?",
       {rt::Variant(recordId)});
   if (rs.Eof()) rt::Raise(ado::errRowDeleted, "frmUserEdit", "The data record was deleted in the meantime!");
   if (!isNew) {
     SetCaption(PropertiesCaption(ItemText(rs("WinUsr").Value())));
-    const rt::Variant created = rs("Created").Value();
+    const rt::Variant created = LocalCreationTime(rs("Created").Value());
     Get<forms::Label>("lblCreated")->SetCaption(created.IsNull() ? std::string() : LongDateText(created.ToDate()));
     login->SetText(ItemText(rs("WinUsr").Value()));
     fullname->SetText(ItemText(rs("Fullname").Value()));
@@ -196,7 +197,7 @@ bool frmUserEdit::Save() {
           ado::Recordset rs;
           const std::string fields =
               "SELECT ID,WinUsr,Fullname,BInf,Setting,ViewMode,TextWrap,PageSize,PageSizeCode,PageSizeGrd,TableGrid,"
-              "SuchOption,PLT,Aktiv,CanInsDB,CanDelDB,Admin FROM Benutzer WHERE ";
+              "SuchOption,PLT,Aktiv,CanInsDB,CanDelDB,Admin FROM dbo.Benutzer WHERE ";
           if (isNew) {
             rs.Open(fields + "1=2", MainConnection(), ado::adOpenKeyset, ado::adLockOptimistic);
             rs.AddNew();
@@ -222,9 +223,9 @@ bool frmUserEdit::Save() {
           rs.Update();
           stored.Keep(rs);
           rs.Close();
-          m_groups.WriteLinks(isNew ? "" : "SELECT GrpID FROM Benutzer_Gruppen WHERE UserID=?",
-                              "DELETE FROM Benutzer_Gruppen WHERE UserID=?",
-                              "INSERT INTO Benutzer_Gruppen (UserID,GrpID) VALUES(?,?)", rt::Variant(id));
+          m_groups.WriteLinks(isNew ? "" : "SELECT GrpID FROM dbo.Benutzer_Gruppen WHERE UserID=?",
+                              "DELETE FROM dbo.Benutzer_Gruppen WHERE UserID=?",
+                              "INSERT INTO dbo.Benutzer_Gruppen (UserID,GrpID) VALUES(?,?)", rt::Variant(id));
         });
         m_loaded = stored;
         m_groups.MarkStored();

@@ -127,7 +127,7 @@ void wizNewDB::Form_Load() {
   rt::OnErrorGoTo(
       [&] {
         ado::Recordset rs =
-            MainConnection().Execute("SELECT ID,WinUsr,Fullname FROM Benutzer WHERE Aktiv OR ID=? ORDER BY WinUsr",
+            MainConnection().Execute("SELECT ID,WinUsr,Fullname FROM dbo.Benutzer WHERE Aktiv OR ID=? ORDER BY WinUsr",
                                      {CurrentUserID.empty() ? rt::Variant::Null() : rt::Variant(CurrentUserID)});
         for (; !rs.Eof(); rs.MoveNext()) {
           const std::string id = ItemText(rs(0).Value());
@@ -259,13 +259,17 @@ bool wizNewDB::CheckNamePage() {
 }
 
 // The title is unique among the public databases, or among the personal
-// databases of one owner; the comparison follows the server's collation.
+// databases of one owner; the comparison ignores case as the column does
+// (spelled with lower(), which holds whatever search path the session has).
 bool wizNewDB::TitleTaken() const {
   const std::string title = Get<forms::FlatEdit>("txtDBName")->Text();
   ado::Recordset rs =
-      Personal() ? MainConnection().Execute("SELECT Bez FROM DBList WHERE Bez=? AND Privat AND OwnerID=?",
-                                            {rt::Variant(title), rt::Variant(DecidingUser())})
-                 : MainConnection().Execute("SELECT Bez FROM DBList WHERE Bez=? AND NOT Privat", {rt::Variant(title)});
+      Personal() ? MainConnection().Execute(
+                       "SELECT Bez FROM dbo.DBList WHERE lower(Bez)=lower(CAST(? AS text)) AND Privat AND OwnerID=?",
+                       {rt::Variant(title), rt::Variant(DecidingUser())})
+                 : MainConnection().Execute(
+                       "SELECT Bez FROM dbo.DBList WHERE lower(Bez)=lower(CAST(? AS text)) AND NOT Privat",
+                       {rt::Variant(title)});
   return !rs.Eof();
 }
 
@@ -337,7 +341,7 @@ wizNewDB::Creation wizNewDB::CreateMemoDatabase() {
           }
           if (personal) CheckOwnerStillThere(Get<forms::ComboBox>("cboOwner")->Text());
           ado::Recordset rs = MainConnection().Execute(
-              "INSERT INTO DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?,?,?,?,?) RETURNING ID",
+              "INSERT INTO dbo.DBList (Bez, MInf, OwnerID, PWD, Privat) VALUES (?,?,?,?,?) RETURNING ID",
               {rt::Variant(Get<forms::FlatEdit>("txtDBName")->Text()),
                description.empty() ? rt::Variant::Null() : rt::Variant(description),
                personal ? rt::Variant(decider) : rt::Variant::Null(),
@@ -346,7 +350,7 @@ wizNewDB::Creation wizNewDB::CreateMemoDatabase() {
           id = rs.Fields(0).Value().ToLong();
           rs.Close();
           ExecuteNoRecords(
-              "INSERT INTO DBList_Gruppen (DBListID,GrpID) SELECT ?,GrpID FROM Benutzer_Gruppen WHERE UserID=?",
+              "INSERT INTO dbo.DBList_Gruppen (DBListID,GrpID) SELECT ?,GrpID FROM dbo.Benutzer_Gruppen WHERE UserID=?",
               {rt::Variant(id), decider.empty() ? rt::Variant::Null() : rt::Variant(decider)});
         });
         if (taken) return;

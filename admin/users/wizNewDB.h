@@ -15,7 +15,7 @@ namespace qvadmin {
 // The lock that creations of Memo databases share until their transaction
 // ends (keyed by the table DBList), so that a title checked free stays free
 // until the database of that title is committed.
-inline constexpr const char* kMemoCreationLock = "SELECT pg_advisory_xact_lock('DBList'::regclass::oid::bigint)";
+inline constexpr const char* kMemoCreationLock = "SELECT pg_advisory_xact_lock('dbo.DBList'::regclass::oid::bigint)";
 
 class wizNewDB : public forms::Form {
  public:

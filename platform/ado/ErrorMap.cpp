@@ -116,8 +116,8 @@ ConnectFailure ConnectFailureOf(std::string_view message) {
   return ConnectFailure::Other;
 }
 
-void RaiseAdo(int32_t number, std::string description) {
-  throw rt::Error(number, std::move(description), "ADODB");
+void RaiseAdo(int32_t number, std::string description, std::string native) {
+  throw rt::Error(number, std::move(description), "ADODB").WithNativeDescription(std::move(native));
 }
 
 }  // namespace ado

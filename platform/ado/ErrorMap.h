@@ -45,7 +45,8 @@ enum class ConnectFailure {
 ConnectFailure ConnectFailureOf(std::string_view message);
 
 // Raises an rt::Error with the number, the description and the layer as
-// its source.
-[[noreturn]] void RaiseAdo(int32_t number, std::string description);
+// its source; `native` holds the server's own words where the description
+// tells them in English.
+[[noreturn]] void RaiseAdo(int32_t number, std::string description, std::string native = {});
 
 }  // namespace ado

@@ -2,11 +2,15 @@
 
 #include <libpq-fe.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "ado/Constants.h"
+#include "ado/DateText.h"
 #include "ado/ErrorMap.h"
+#include "ado/ServerLogin.h"
+#include "ado/ServerMessages.h"
 #include "ado/ValueText.h"
 #include "runtime/Error.h"
 
@@ -44,37 +48,86 @@ bool IsDataChange(const PGresult* r) {
   return false;
 }
 
-void ReadRows(const PGresult* r, QueryResult& out) {
+// A value as the server wrote it, in the one form the layer reads: dates
+// in ISO form whatever the session's date style, bytea in hexadecimal
+// whatever its bytea_output.
+std::string StoredForm(std::string text, uint32_t typeOid, bool dayBeforeMonth) {
+  switch (typeOid) {
+    case pgtype::Date:
+    case pgtype::Timestamp:
+    case pgtype::TimestampTz:
+      if (auto iso = IsoDateText(text, dayBeforeMonth)) return *iso;
+      return text;
+    case pgtype::Bytea:
+      return HexByteaText(text);
+    default:
+      return text;
+  }
+}
+
+void ReadRows(const PGconn* conn, const PGresult* r, QueryResult& out) {
   out.hasRows = true;
   int cols = PQnfields(r);
   for (int c = 0; c < cols; ++c) {
     out.columns.push_back(ColumnInfo{PQfname(r, c), PQftype(r, c), PQfmod(r, c), PQftable(r, c), PQftablecol(r, c)});
   }
+  // The date style the server last reported for the session.
+  const char* dateStyle = PQparameterStatus(conn, "DateStyle");
+  const bool dayBeforeMonth = dateStyle && DayBeforeMonth(dateStyle);
   int rows = PQntuples(r);
   out.rows.reserve(static_cast<size_t>(rows));
   for (int i = 0; i < rows; ++i) {
     RawRow row(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c) {
-      if (!PQgetisnull(r, i, c)) row[static_cast<size_t>(c)] = std::string(PQgetvalue(r, i, c), static_cast<size_t>(PQgetlength(r, i, c)));
+      if (PQgetisnull(r, i, c)) continue;
+      row[static_cast<size_t>(c)] =
+          StoredForm(std::string(PQgetvalue(r, i, c), static_cast<size_t>(PQgetlength(r, i, c))),
+                     out.columns[static_cast<size_t>(c)].typeOid, dayBeforeMonth);
     }
     out.rows.push_back(std::move(row));
   }
 }
 
 // Adds one result of a statement to `out`; returns whether it failed.
-bool Collect(const PGresult* r, QueryResult& out) {
+bool Collect(const PGconn* conn, const PGresult* r, QueryResult& out) {
   switch (PQresultStatus(r)) {
     case PGRES_TUPLES_OK:
-      if (!out.hasRows) ReadRows(r, out);
+      if (!out.hasRows) ReadRows(conn, r, out);
       [[fallthrough]];
     case PGRES_COMMAND_OK:
-      if (IsDataChange(r)) out.affected = (out.affected < 0 ? 0 : out.affected) + std::atoi(PQcmdTuples(const_cast<PGresult*>(r)));
+      if (IsDataChange(r))
+        out.affected = (out.affected < 0 ? 0 : out.affected) + std::atoi(PQcmdTuples(const_cast<PGresult*>(r)));
       return false;
     case PGRES_EMPTY_QUERY:
       return false;
     default:
       return true;
   }
+}
+
+// Whether the server words its messages in another language than English:
+// the severity it sends in its language differs from the one it sends
+// untranslated. A message raised by a function of the database's own
+// (PL/pgSQL's RAISE) is never translated.
+bool SpeaksAnotherLanguage(const PGresult* r) {
+  const char* localized = PQresultErrorField(r, PG_DIAG_SEVERITY);
+  const char* plain = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+  const char* function = PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION);
+  if (function && std::strcmp(function, "exec_stmt_raise") == 0) return false;
+  return localized && plain && std::strcmp(localized, plain) != 0;
+}
+
+ServerError ServerErrorOf(const PGresult* r, const char* state, const std::string& message) {
+  auto field = [r](int code) {
+    const char* value = PQresultErrorField(r, code);
+    return std::string(value ? value : "");
+  };
+  return ServerError{state,
+                     message,
+                     field(PG_DIAG_TABLE_NAME),
+                     field(PG_DIAG_COLUMN_NAME),
+                     field(PG_DIAG_CONSTRAINT_NAME),
+                     field(PG_DIAG_DATATYPE_NAME)};
 }
 
 }  // namespace
@@ -85,13 +138,13 @@ Session::Session(ConnectParams params) : m_params(std::move(params)), m_conn(Con
 
 Session::~Session() = default;
 
-// What the statements and the quoting of values rely on, set at the start
-// of every session so that no database or role default can change it: the
-// schema dbo first on the search path, backslashes as plain characters in
-// literals, UTF-8 text, and dates written as ISO.
-constexpr const char* kSessionOptions =
-    "-c DateStyle=ISO,MDY -c search_path=dbo,\\ public -c standard_conforming_strings=on";
-
+// The session's settings are left as the server, the database and the
+// role set them: a connection pooler refuses startup parameters it does
+// not know (such as "options") and keeps no session setting between one
+// transaction and the next. What the layer relies on does not depend on
+// them: text is UTF-8 (client_encoding, which every pooler passes on), the
+// dates the server writes are read in whatever date style the session has
+// and written in ISO form, which every date style reads.
 Session::ConnPtr Session::Connect(const ConnectParams& p) {
   std::string timeout = std::to_string(p.timeoutSeconds > 0 && p.timeoutSeconds < 2 ? 2 : p.timeoutSeconds);
   // Encryption as libpq's own default ("prefer": SSL wherever the server
@@ -99,15 +152,42 @@ Session::ConnPtr Session::Connect(const ConnectParams& p) {
   // leaves the key to libpq's variables); GSSAPI encryption only where
   // PGGSSENCMODE asks for it, since there is no Kerberos login to offer.
   const char* gssencmode = std::getenv("PGGSSENCMODE") ? "" : "disable";
-  const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
-                        "options", "sslmode", "gssencmode", nullptr};
-  const char* values[] = {p.host.c_str(),     p.port.c_str(),  p.dbname.c_str(), p.user.c_str(),
-                          p.password.c_str(), timeout.c_str(), "UTF8",           kSessionOptions,
-                          "",                 gssencmode,      nullptr};
-  ConnPtr conn(PQconnectdbParams(keys, values, 0));
-  if (!conn) RaiseAdo(errCannotConnect, "out of memory");
-  if (PQstatus(conn.get()) != CONNECTION_OK) {
-    std::string message = TrimmedMessage(PQerrorMessage(conn.get()));
+  // The program's name tells the server's administrator whose session it
+  // is, unless PGAPPNAME names it otherwise.
+  const char* keys[] = {"host",
+                        "port",
+                        "dbname",
+                        "user",
+                        "password",
+                        "connect_timeout",
+                        "client_encoding",
+                        "sslmode",
+                        "gssencmode",
+                        "fallback_application_name",
+                        nullptr};
+  const char* values[] = {p.host.c_str(),
+                          p.port.c_str(),
+                          p.dbname.c_str(),
+                          p.user.c_str(),
+                          p.password.c_str(),
+                          timeout.c_str(),
+                          "UTF8",
+                          "",
+                          gssencmode,
+                          program_invocation_short_name,
+                          nullptr};
+  LoginOutcome login = OpenServerConnection(keys, values, std::stoi(timeout));
+  ConnPtr conn(login.conn);
+  if (!conn) {
+    const std::string message = TrimmedMessage(login.message.c_str());
+    // A refusal in another language than English is told in the words an
+    // English-speaking server uses, from its SQLSTATE.
+    if (ConnectFailureOf(message) == ConnectFailure::Other && !login.sqlState.empty()) {
+      if (auto english = EnglishLoginRefusal(login.sqlState, p.user, p.dbname)) {
+        const std::string described = "connection to server failed: FATAL:  " + *english;
+        RaiseAdo(ErrorNumberForConnectFailure(described), described, message);
+      }
+    }
     RaiseAdo(ErrorNumberForConnectFailure(message), message);
   }
   PQsetNoticeProcessor(conn.get(), IgnoreNotice, nullptr);
@@ -167,9 +247,7 @@ void Session::Reconnect() {
 
 std::string Session::DatabaseName() const { return m_conn ? PQdb(m_conn.get()) : ""; }
 
-bool Session::InTransaction() const {
-  return m_conn && PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE;
-}
+bool Session::InTransaction() const { return m_conn && PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE; }
 
 void Session::SwitchDatabase(const std::string& dbname) {
   ConnectParams next = m_params;
@@ -183,11 +261,19 @@ void Session::Fail(const PGresult* r) {
   PGconn* conn = m_conn.get();
   int32_t number = errCannotConnect;
   std::string message;
+  std::string native;
   if (r) {
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
     const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
     number = state ? ErrorNumberForSqlState(state) : errCannotConnect;
     message = primary ? TrimmedMessage(primary) : TrimmedMessage(PQresultErrorMessage(r));
+    if (state && SpeaksAnotherLanguage(r)) {
+      // Told in English from the SQLSTATE and the names the server sends;
+      // its own words go with the error.
+      native = message;
+      message = EnglishStatementMessage(ServerErrorOf(r, state, message))
+                    .value_or("the server refused the statement (SQLSTATE " + std::string(state) + ")");
+    }
     if (state) message = DescriptionForServerError(state, message);
   }
   if (message.empty()) message = TrimmedMessage(PQerrorMessage(conn));
@@ -201,10 +287,10 @@ void Session::Fail(const PGresult* r) {
     // to by an administrator) and kept nothing of the statement.
     m_endedByServer = r && PQresultErrorField(r, PG_DIAG_SQLSTATE) &&
                       std::strncmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "57P", 3) == 0;
-    RaiseAdo(errCannotConnect, std::string(kConnectionLost) + " " + message);
+    RaiseAdo(errCannotConnect, std::string(kConnectionLost) + " " + message, native);
   }
   if (PQtransactionStatus(conn) == PQTRANS_INERROR) ResultPtr(PQexec(conn, "ROLLBACK"));
-  RaiseAdo(number, message);
+  RaiseAdo(number, message, native);
 }
 
 QueryResult Session::ExecBatch(const std::string& sql) {
@@ -213,7 +299,7 @@ QueryResult Session::ExecBatch(const std::string& sql) {
     QueryResult out;
     ResultPtr failure;
     while (ResultPtr r{PQgetResult(conn)}) {
-      if (Collect(r.get(), out) && !failure) failure = std::move(r);
+      if (Collect(conn, r.get(), out) && !failure) failure = std::move(r);
     }
     if (failure) Fail(failure.get());
     return out;
@@ -229,35 +315,21 @@ QueryResult Session::ExecTyped(const std::string& sql, const std::vector<RawValu
     ResultPtr r(PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), types.empty() ? nullptr : types.data(),
                              values.data(), nullptr, nullptr, 0));
     QueryResult out;
-    if (!r || Collect(r.get(), out)) Fail(r.get());
+    if (!r || Collect(conn, r.get(), out)) Fail(r.get());
     return out;
   });
 }
 
 QueryResult Session::ExecParams(const std::string& sql, const std::vector<rt::Variant>& params) {
-  return Run([&](PGconn* conn) {
-    // The unnamed statement is prepared first so that each value can be
-    // written for the type the server expects in its place.
-    ResultPtr prepared(PQprepare(conn, "", sql.c_str(), 0, nullptr));
-    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get());
-    ResultPtr described(PQdescribePrepared(conn, ""));
-    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK) Fail(described.get());
-    int expected = PQnparams(described.get());
-    if (expected != static_cast<int>(params.size())) {
-      RaiseAdo(errMissingParameter, "No value given for one or more required parameters.");
-    }
-    std::vector<RawValue> texts;
-    std::vector<const char*> values;
-    texts.reserve(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-      texts.push_back(ToServerText(params[i], PQparamtype(described.get(), static_cast<int>(i))));
-    }
-    for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
-    ResultPtr r(PQexecPrepared(conn, "", expected, values.data(), nullptr, nullptr, 0));
-    QueryResult out;
-    if (!r || Collect(r.get(), out)) Fail(r.get());
-    return out;
-  });
+  // The statement and its values go to the server together, in one round
+  // trip: a connection pooler may give each round trip to another server
+  // connection. The server infers each parameter's type from the
+  // statement; each value is written by its own type in a form that every
+  // type it may stand for reads.
+  std::vector<RawValue> texts;
+  texts.reserve(params.size());
+  for (const auto& p : params) texts.push_back(ParameterText(p));
+  return ExecTyped(sql, texts, {});
 }
 
 }  // namespace ado

@@ -25,7 +25,8 @@ TableWriter TableWriter::For(Session& session, const std::vector<ColumnInfo>& co
     if (c.tableOid != table || c.tableColumn <= 0) RaiseAdo(errNotUpdatable, kNotUpdatable);
   }
   QueryResult info = session.ExecTyped(
-      "SELECT $1::regclass::text, a.attnum, quote_ident(a.attname), "
+      "SELECT (SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname) FROM pg_class c "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = $1), a.attnum, quote_ident(a.attname), "
       "coalesce(a.attnum = ANY(i.indkey::int2[]), false) "
       "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
       "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
@@ -48,7 +49,8 @@ TableWriter TableWriter::For(Session& session, const std::vector<ColumnInfo>& co
     w.m_comparable.push_back(c.typeOid != pgtype::Json && c.typeOid != pgtype::Xml);
   }
   for (int attnum : primaryKey) {
-    auto it = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return c.tableColumn == attnum; });
+    auto it =
+        std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return c.tableColumn == attnum; });
     if (it == columns.end()) {
       w.m_key.clear();
       break;
@@ -58,7 +60,8 @@ TableWriter TableWriter::For(Session& session, const std::vector<ColumnInfo>& co
   return w;
 }
 
-std::string TableWriter::Statement::Add(size_t column, const RawValue& value, const std::vector<uint32_t>& columnTypes) {
+std::string TableWriter::Statement::Add(size_t column, const RawValue& value,
+                                        const std::vector<uint32_t>& columnTypes) {
   params.push_back(value);
   types.push_back(columnTypes[column]);
   return "$" + std::to_string(params.size());

@@ -43,11 +43,11 @@ class TableWriter {
   std::string ReturningList() const;
   static RawRow SingleRow(QueryResult&& result);
 
-  std::string m_table;               // qualified and quoted as the search path needs
+  std::string m_table;               // with its schema, quoted: the session's search path does not matter
   std::vector<std::string> m_names;  // quoted column names, recordset order
   std::vector<uint32_t> m_types;
-  std::vector<bool> m_comparable;    // has an equality operator
-  std::vector<size_t> m_key;         // recordset columns of the primary key; empty when not all read
+  std::vector<bool> m_comparable;  // has an equality operator
+  std::vector<size_t> m_key;       // recordset columns of the primary key; empty when not all read
 };
 
 }  // namespace ado

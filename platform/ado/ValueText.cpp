@@ -75,6 +75,31 @@ std::string HexBytes(std::string_view bytes) {
   return out;
 }
 
+}  // namespace
+
+std::string HexByteaText(std::string_view text) {
+  if (text.size() >= 2 && text[0] == '\\' && text[1] == 'x') return std::string(text);
+  // Escape form: two backslashes for a backslash, a backslash and three
+  // octal digits for a byte that is no printable character.
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      bytes += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+      bytes += '\\';
+      ++i;
+    } else if (i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+      bytes += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return HexBytes(bytes);
+}
+
+namespace {
+
 rt::Variant ByteArray(std::string_view text) {
   rt::VariantArray a;
   if (text.size() >= 2 && text[0] == '\\' && text[1] == 'x') {
@@ -174,25 +199,58 @@ std::optional<std::string> ToServerText(const rt::Variant& value, uint32_t typeO
   }
 }
 
+std::optional<std::string> ParameterText(const rt::Variant& value) {
+  switch (value.Type()) {
+    case rt::VarType::Empty:
+    case rt::VarType::Null:
+      return std::nullopt;
+    case rt::VarType::Boolean:
+      return ToServerText(value, pgtype::Bool);
+    case rt::VarType::Date:
+      return ToServerText(value, pgtype::Timestamp);
+    case rt::VarType::Double:
+      return ToServerText(value, pgtype::Float8);
+    default:
+      if (value.IsArray()) return ToServerText(value, pgtype::Bytea);
+      return value.ToString();
+  }
+}
+
 int32_t AdoTypeOf(uint32_t typeOid) {
   switch (typeOid) {
-    case pgtype::Bool: return adBoolean;
-    case pgtype::Int2: return adSmallInt;
-    case pgtype::Int4: return adInteger;
-    case pgtype::Int8: return adBigInt;
-    case pgtype::Oid: return adInteger;
-    case pgtype::Float4: return adSingle;
-    case pgtype::Float8: return adDouble;
-    case pgtype::Numeric: return adNumeric;
-    case pgtype::Uuid: return adGUID;
-    case pgtype::Date: return adDBDate;
-    case pgtype::Time: return adDBTime;
+    case pgtype::Bool:
+      return adBoolean;
+    case pgtype::Int2:
+      return adSmallInt;
+    case pgtype::Int4:
+      return adInteger;
+    case pgtype::Int8:
+      return adBigInt;
+    case pgtype::Oid:
+      return adInteger;
+    case pgtype::Float4:
+      return adSingle;
+    case pgtype::Float8:
+      return adDouble;
+    case pgtype::Numeric:
+      return adNumeric;
+    case pgtype::Uuid:
+      return adGUID;
+    case pgtype::Date:
+      return adDBDate;
+    case pgtype::Time:
+      return adDBTime;
     case pgtype::Timestamp:
-    case pgtype::TimestampTz: return adDBTimeStamp;
-    case pgtype::Bytea: return adLongVarBinary;
-    case pgtype::Text: return adLongVarWChar;
-    case pgtype::BpChar: return adWChar;
-    default: return adVarWChar;
+    case pgtype::TimestampTz:
+      return adDBTimeStamp;
+    case pgtype::Bytea:
+      return adLongVarBinary;
+    case pgtype::Text:
+      return adLongVarWChar;
+    case pgtype::BpChar:
+      return adWChar;
+    default:
+      return adVarWChar;
   }
 }
 

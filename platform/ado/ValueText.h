@@ -29,6 +29,17 @@ rt::Variant FromServerText(std::string_view text, uint32_t typeOid);
 // no value for Null and Empty (SQL NULL).
 std::optional<std::string> ToServerText(const rt::Variant& value, uint32_t typeOid);
 
+// A runtime value as the server's text for a parameter whose type the
+// server infers from the statement, written by the value's own type in a
+// form that the server reads the same whatever its session settings say:
+// truth values as "true"/"false", dates as ISO ("yyyy-mm-dd hh:mm:ss"),
+// byte arrays as hexadecimal bytea; no value for Null and Empty.
+std::optional<std::string> ParameterText(const rt::Variant& value);
+
+// A bytea value as the server wrote it (hexadecimal, "\x0a1b", or the escape
+// form that a role's bytea_output = escape asks for) in hexadecimal form.
+std::string HexByteaText(std::string_view text);
+
 // The field type the layer reports for a server type.
 int32_t AdoTypeOf(uint32_t typeOid);
 

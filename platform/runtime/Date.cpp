@@ -39,6 +39,14 @@ DateValue Now() {
 
 DateValue Today() { return DateValue{std::floor(Now().days)}; }
 
+DateValue LocalFromUtc(DateValue utc) {
+  tzset();  // TZ as it is now
+  const std::time_t t = static_cast<std::time_t>(std::floor((utc.days - kEpochOffset) * 86400.0));
+  std::tm local{};
+  localtime_r(&t, &local);
+  return DateValue{utc.days + static_cast<double>(local.tm_gmtoff) / 86400.0};
+}
+
 DateParts SplitDate(DateValue d) {
   double whole = std::floor(d.days);
   long seconds = std::lround((d.days - whole) * 86400.0);

@@ -13,6 +13,10 @@ DateValue TimeSerial(int hour, int minute, int second);
 DateValue Now();    // from the current clock
 DateValue Today();  // "Date": today at midnight
 
+// A time given in UTC as the local time of this computer's time zone (TZ,
+// else the system's) at that moment.
+DateValue LocalFromUtc(DateValue utc);
+
 struct DateParts {
   int year, month, day, hour, minute, second;
 };

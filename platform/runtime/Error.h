@@ -33,9 +33,23 @@ class Error : public std::exception {
   const std::string& Source() const noexcept { return m_source; }
   // Line number where the error arose, 0 when unknown.
   int32_t Line() const noexcept { return m_line; }
+  // The error in the words of the server or system that reported it, where
+  // the description tells it in other words (a server's message in another
+  // language than the program's); "" otherwise.
+  const std::string& NativeDescription() const noexcept { return m_nativeDescription; }
 
-  Error& WithLine(int32_t line) { m_line = line; return *this; }
-  Error& WithSource(std::string source) { m_source = std::move(source); return *this; }
+  Error& WithLine(int32_t line) {
+    m_line = line;
+    return *this;
+  }
+  Error& WithSource(std::string source) {
+    m_source = std::move(source);
+    return *this;
+  }
+  Error& WithNativeDescription(std::string text) {
+    m_nativeDescription = std::move(text);
+    return *this;
+  }
 
   const char* what() const noexcept override { return m_description.c_str(); }
 
@@ -44,6 +58,7 @@ class Error : public std::exception {
   std::string m_description;
   std::string m_source;
   int32_t m_line = 0;
+  std::string m_nativeDescription;
 };
 
 // The runtime's text for a plain error number ("Invalid procedure call or

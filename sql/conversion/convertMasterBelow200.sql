@@ -3,7 +3,7 @@
    conversion can ignore a failing batch and go on. Runs on QVault. */
 ALTER TABLE dbo.Benutzer ALTER COLUMN ErwSuche DROP DEFAULT;
 GO
-ALTER TABLE dbo.Benutzer ADD COLUMN IF NOT EXISTS PageSizeGrd citext CHECK (char_length(PageSizeGrd) <= 250);
+ALTER TABLE dbo.Benutzer ADD COLUMN IF NOT EXISTS PageSizeGrd public.citext CHECK (char_length(PageSizeGrd) <= 250);
 GO
 ALTER TABLE dbo.Benutzer DROP COLUMN IF EXISTS ErwSuche;
 GO

@@ -4,8 +4,8 @@
 CREATE TABLE IF NOT EXISTS dbo.DBList_Benutzer_Konfig (
   DBListID integer NOT NULL,
   UsrID uuid NOT NULL,
-  Prop citext NOT NULL CHECK (char_length(Prop) <= 90),
-  Wert citext NOT NULL CHECK (char_length(Wert) <= 255),
+  Prop public.citext NOT NULL CHECK (char_length(Prop) <= 90),
+  Wert public.citext NOT NULL CHECK (char_length(Wert) <= 255),
   CONSTRAINT PKDBLstBenKonf PRIMARY KEY (DBListID, UsrID, Prop),
   CONSTRAINT FK_DBBenKonf_DBLst FOREIGN KEY (DBListID) REFERENCES dbo.DBList (ID) ON DELETE CASCADE,
   CONSTRAINT FK_DBBenKonf_Benutzer FOREIGN KEY (UsrID) REFERENCES dbo.Benutzer (ID) ON DELETE CASCADE

@@ -9,6 +9,7 @@
 #include "ExpectedLayouts.h"
 #include "ScriptServer.h"
 #include "core/SessionState.h"
+#include "main/CreationTimes.h"
 
 namespace sqltest {
 namespace {
@@ -23,8 +24,8 @@ void CreateFixture(int build) {
 }
 
 // Memo databases first, then the DBList triggers (with the guard of its
-// numbers), then the master steps that the build needs, then the build
-// number.
+// numbers), then the master steps that the build needs, the creation
+// times in UTC, then the build number.
 void Convert(ado::Connection& db, int build) {
   for (const std::string& id : Column(db, "SELECT ID FROM DBList ORDER BY ID")) {
     UseQVault();
@@ -39,6 +40,7 @@ void Convert(ado::Connection& db, int build) {
       ASSERT_TRUE(RunScriptFile("conversion/convertMasterBelow" + std::to_string(step) + ".sql"));
     }
   }
+  qvadmin::CheckCreationTimeDefaults();
   Exec(db, "UPDATE dbo.Konfig SET Build=203");
 }
 

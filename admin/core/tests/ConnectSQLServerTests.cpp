@@ -61,12 +61,12 @@ TEST_F(ConnectSQLServerTest, RefusedLogin) {
 TEST_F(ConnectSQLServerTest, NoServer) {
   test::Captured captured;
   EXPECT_FALSE(ConnectSQLServer(false, true, "127.0.0.1,1", "sa", "secret"));
-  EXPECT_EQ(captured.Status(), std::vector<std::string>{"<No SQL Server found!>"});
+  EXPECT_EQ(captured.Status(), std::vector<std::string>{"<No PostgreSQL server found!>"});
   ASSERT_EQ(captured.Messages().size(), 1u);
   const auto& m = captured.Messages()[0];
   EXPECT_EQ(m.buttons, 16);
   EXPECT_EQ(m.title, "Error: " + std::to_string(ado::errCannotConnect));
-  const std::string tail = "\r\rPlease check the connection to Microsoft SQL Server.";
+  const std::string tail = "\r\rPlease check the connection to the PostgreSQL server.";
   ASSERT_GT(m.prompt.size(), tail.size());
   EXPECT_EQ(m.prompt.substr(m.prompt.size() - tail.size()), tail);
 }

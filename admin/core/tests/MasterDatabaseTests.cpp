@@ -12,6 +12,7 @@
 #include "core/RegistrySettings.h"
 #include "core/WinAccounts.h"
 #include "forms/App.h"
+#include "forms/Constants.h"
 #include "runtime/DataFolder.h"
 #include "runtime/testing/TemporaryFolder.h"
 
@@ -248,25 +249,34 @@ TEST_F(MasterDatabaseTest, FailedCreationDropsTheDatabaseItMade) {
 
 // A master database that a cut-off creation left (the server stopped or the
 // connection broke before the end) is told to the user and never taken as
-// provisioned; nothing is created in it.
+// provisioned; nothing is created in it. One that holds no data yet is
+// offered to be made anew (declined here); one that holds data is not.
 TEST_F(MasterDatabaseTest, IncompleteMasterDatabaseIsReportedNotUsed) {
   const struct {
     const char* what;
     const char* damage;  // on a provisioned QVault; "" for an empty database
     bool complete;
-    const char* lacks;  // what the message names
+    const char* lacks;   // what the message names
+    bool offered;        // to be deleted and made anew
   } cases[] = {
-      {"empty database", "", false, "It lacks: Konfig, Benutzer, Gruppen, Benutzer_Gruppen, DBList, DBList_Gruppen."},
-      {"no configuration row", "DELETE FROM Konfig", false, "the configuration row of Konfig"},
-      {"no insert trigger at the current build", "DROP TRIGGER T_DBList_ITrig ON DBList", false, "T_DBList_ITrig"},
-      {"no guard of the Memo database numbers", "DROP TRIGGER T_DBList_UTrig ON DBList", false, "T_DBList_UTrig"},
-      {"no BMPng at the current build", "DROP TABLE BMPng", false, "It lacks: BMPng."},
+      {"empty database", "", false, "It lacks: Konfig, Benutzer, Gruppen, Benutzer_Gruppen, DBList, DBList_Gruppen.",
+       true},
+      {"no configuration row and no user but the default one",
+       "DELETE FROM Konfig; DELETE FROM Benutzer WHERE WinUsr <> '!DEFAULT'", false, "the configuration row of Konfig",
+       true},
+      {"no insert trigger at the current build, with a Memo database",
+       "INSERT INTO DBList (Bez) VALUES ('Kept'); DROP TRIGGER T_DBList_ITrig ON DBList", false, "T_DBList_ITrig",
+       false},
+      {"no guard of the Memo database numbers, with a user",
+       "INSERT INTO Benutzer (WinUsr, PLT) VALUES ('kept', 0); DROP TRIGGER T_DBList_UTrig ON DBList", false,
+       "T_DBList_UTrig", false},
+      {"no BMPng at the current build", "DROP TABLE BMPng", false, "It lacks: BMPng.", false},
       {"no per-user settings of the Memo databases", "DROP TABLE DBList_Benutzer_Konfig", false,
-       "It lacks: DBList_Benutzer_Konfig."},
+       "It lacks: DBList_Benutzer_Konfig.", false},
       {"an older build without triggers, to be converted",
        "DROP TRIGGER T_DBList_ITrig ON DBList; DROP TRIGGER T_DBList_DTrig ON DBList; DROP TRIGGER T_DBList_UTrig ON "
        "DBList; DROP TABLE BMPng, DBList_Benutzer_Konfig; UPDATE Konfig SET Build = 201",
-       true, ""},
+       true, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,16 +289,25 @@ TEST_F(MasterDatabaseTest, IncompleteMasterDatabaseIsReportedNotUsed) {
       cnMain->Close();
       test::ResetSession();
     }
-    test::Captured captured;
+    test::Captured captured;  // answers OK: no agreement to delete
     EXPECT_EQ(Provision(), c.complete);
     if (!c.complete) {
       ASSERT_EQ(captured.Messages().size(), 1u);
-      EXPECT_EQ(captured.Messages()[0].title, "Incomplete main database");
-      EXPECT_EQ(captured.Messages()[0].buttons, 48);
-      EXPECT_NE(captured.Messages()[0].prompt.find(c.lacks), std::string::npos) << captured.Messages()[0].prompt;
-      // Never the advice to delete a database that may hold the data.
-      EXPECT_NE(captured.Messages()[0].prompt.find("from a backup"), std::string::npos);
+      const forms::ModalRequest& told = captured.Messages()[0];
+      EXPECT_EQ(told.title, "Incomplete main database");
+      EXPECT_NE(told.prompt.find(c.lacks), std::string::npos) << told.prompt;
+      if (c.offered) {
+        EXPECT_EQ(told.buttons, forms::vbYesNo | forms::vbQuestion);
+        EXPECT_NE(told.prompt.find("It holds no data yet: its creation was cut off. Delete it now and create it anew?"),
+                  std::string::npos)
+            << told.prompt;
+      } else {
+        EXPECT_EQ(told.buttons, 48);
+        // Never the advice to delete a database that may hold the data.
+        EXPECT_NE(told.prompt.find("from a backup"), std::string::npos) << told.prompt;
+      }
       EXPECT_EQ(cnMain->State(), ado::adStateClosed);
+      EXPECT_TRUE(MasterDatabaseOnServer());
     } else {
       EXPECT_TRUE(captured.Messages().empty());
     }
@@ -296,6 +315,42 @@ TEST_F(MasterDatabaseTest, IncompleteMasterDatabaseIsReportedNotUsed) {
     DropMasterDatabase();
     test::ResetSession();
   }
+}
+
+// An empty master database that a cut-off creation left, owned by an
+// administrator login that may create databases: with the user's agreement
+// it is deleted and made anew. A session that the login may not end holds
+// it: that is told with the session, and nothing changes until it ends.
+TEST_F(MasterDatabaseTest, AnUnfinishedMasterDatabaseIsMadeAnewWhenTheUserAgrees) {
+  const std::string role = "qvcore_owner_" + std::to_string(::getpid());
+  AsAdmin("CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD 'owner'");
+  AsAdmin("CREATE DATABASE \"QVault\" OWNER " + role);
+  std::vector<forms::ModalRequest> told;
+  forms::ScopedResponders answers([&](const forms::ModalRequest& r) {
+    told.push_back(r);
+    return r.title == "Incomplete main database" ? forms::vbYes : forms::vbOK;
+  });
+  auto held = std::make_unique<ado::Connection>();
+  ado::TestServer::OpenWithPassword(*held, "QVault");  // the server's administrator: not to be ended by the login
+  EXPECT_FALSE(Provision(role, "owner"));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].title, "The main database could not be deleted.");
+  // Another login's address is the server's administrators' to see.
+  EXPECT_NE(told[1].prompt.find("\r\rIt is in use by '" + ado::TestServer::User() + "' (QVAdmin_core_tests)."),
+            std::string::npos)
+      << told[1].prompt;
+  EXPECT_TRUE(MasterDatabaseOnServer());
+
+  held.reset();
+  told.clear();
+  test::ResetSession();
+  EXPECT_TRUE(Provision(role, "owner"));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].title, "Welcome to Quorvelle Professional!");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM Konfig"), 1);
+  cnMain->Close();
+  DropMasterDatabase();
+  AsAdmin("DROP ROLE " + role);
 }
 
 // A login that may connect to the master database but not use its schema

@@ -14,6 +14,7 @@
 #include "core/frmLogin.h"
 #include "forms/Constants.h"
 #include "gdi/FontBackend.h"
+#include "main/MemoOwners.h"
 #include "main/frmAbout.h"
 #include "main/frmMDI.h"
 #include "main/tests/MainWindowLoad.h"
@@ -89,6 +90,31 @@ TEST_F(Renders, TheRefusedConnectionMessage) {
                                    "connection to server at \"127.0.0.1\", port 5493 failed: FATAL:  permission "
                                    "denied for database \"postgres\" DETAIL:  User does not have CONNECT privilege."),
                          false);
+  });
+}
+
+// A login refused by a server that speaks German: the sentence in English,
+// the server's own words in the details.
+TEST_F(Renders, TheRefusalOfAServerInAnotherLanguage) {
+  test::LoadMainWindow();
+  RenderMessage("message-refused-in-german", [] {
+    ReportConnectFailure(
+        rt::Error(ado::errLoginRefused,
+                  "connection to server failed: FATAL:  password authentication failed for user \"qvadm\"")
+            .WithNativeDescription("connection to server at \"127.0.0.1\", port 5493 failed: FATAL:  "
+                                   "Passwort-Authentifizierung f\xc3\xbcr Benutzer \xc2\xbbqvadm\xc2\xab "
+                                   "fehlgeschlagen"),
+        false);
+  });
+}
+
+// Memo databases that another administrator made with her own login, as
+// the schema check tells them when it may not give them to the owner.
+TEST_F(Renders, TheMemoDatabasesClosedToTheClients) {
+  test::LoadMainWindow();
+  RenderMessage("message-memo-databases-closed", [] {
+    TellClosedMemoDatabases("qvowner", {{3, "Projects 2024", "alice", "must be owner of table memos3"},
+                                        {7, "Alice's notes", "alice", "must be owner of table memos7"}});
   });
 }
 

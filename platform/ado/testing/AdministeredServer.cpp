@@ -118,7 +118,8 @@ std::string TemplateServer(const std::string& environment, std::string& problem)
 
 }  // namespace
 
-AdministeredServer::AdministeredServer(const Setup& setup) : m_folder(ServerFolder()), m_password(kAdminPassword) {
+AdministeredServer::AdministeredServer(const Setup& setup)
+    : m_folder(ServerFolder()), m_password(kAdminPassword), m_environment(setup.environment) {
   if (m_folder.empty()) {
     m_problem = "no folder for the server could be made below " + std::filesystem::temp_directory_path().string();
     return;
@@ -131,6 +132,7 @@ AdministeredServer::AdministeredServer(const Setup& setup) : m_folder(ServerFold
                                         " --no-sync");
   if (setup.sslOnly) environment += " QV_PG_SSL_ONLY=1";
   environment += " QV_PG_CONF=" + ShellQuoted("fsync = off\nfull_page_writes = off\n" + setup.conf);
+  if (!setup.environment.empty()) environment += " " + setup.environment;
   const std::string source = TemplateServer(environment, m_problem);
   if (source.empty()) return;
   // The copy keeps the owner of the files (the server's system user) and
@@ -165,6 +167,32 @@ bool AdministeredServer::Run(const std::string& action, const std::string& envir
     m_superPassword = Exported(output, "QV_PG_PASSWORD");
   }
   return true;
+}
+
+std::string AdministeredServer::CompiledLocales(const std::string& name) {
+  const std::string folder = (std::filesystem::temp_directory_path() / "qvadm-locales").string();
+  const size_t dot = name.find('.');
+  const std::string source = name.substr(0, dot);
+  const std::string charmap = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  std::filesystem::permissions(
+      folder,
+      std::filesystem::perms::all & ~std::filesystem::perms::group_write & ~std::filesystem::perms::others_write,
+      ignored);
+  // One process compiles it; the others wait for it.
+  const int lock = ::open((folder + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+  if (lock < 0) return "";
+  ::flock(lock, LOCK_EX);
+  const std::string target = folder + "/" + name;
+  bool made = std::filesystem::exists(target + "/LC_MESSAGES");
+  if (!made) {
+    made = Shell("localedef -i " + ShellQuoted(source) + " -f " + ShellQuoted(charmap) + " " + ShellQuoted(target) +
+                 " >/dev/null 2>&1") &&
+           Shell("chmod -R a+rX " + ShellQuoted(folder));
+  }
+  ::close(lock);
+  return made ? folder : "";
 }
 
 std::string AdministeredServer::TcpDataSource() const { return "127.0.0.1," + m_port; }

@@ -20,6 +20,7 @@ class AdministeredServer {
     std::string initdbOptions;  // encoding and locale, e.g. "--encoding=LATIN1 --locale=C"; "": UTF-8
     bool sslOnly = false;       // a self-signed certificate, ssl = on, hostssl lines only
     std::string conf;           // further lines of postgresql.conf
+    std::string environment;    // the server's environment, as shell assignments ("LOCPATH=/folder")
   };
   explicit AdministeredServer(const Setup& setup);
   ~AdministeredServer();
@@ -46,7 +47,13 @@ class AdministeredServer {
 
   // Stops the server (its sessions end) / starts it again on its port.
   bool Stop() { return Run("stop", ""); }
-  bool Start() { return Run("start", ""); }
+  bool Start() { return Run("start", m_environment); }
+
+  // A folder with the locale `name` ("de_DE.UTF-8") compiled from the
+  // system's locale sources (package locales), for a server whose
+  // environment names it as LOCPATH; made once and kept for the next test.
+  // "" when it could not be made.
+  static std::string CompiledLocales(const std::string& name);
 
   // Runs `sql` as the server's superuser on `database` ("": the
   // maintenance database); raises what the server refuses.
@@ -63,6 +70,7 @@ class AdministeredServer {
   std::string m_superuser;
   std::string m_superPassword;
   std::string m_password;
+  std::string m_environment;
   std::string m_problem;
   bool m_running = false;
 };

@@ -66,7 +66,8 @@ namespace {
 class SslOnlyServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (TestServer::Available()) server = std::make_unique<AdministeredServer>(AdministeredServer::Setup{{}, true, {}});
+    if (TestServer::Available())
+      server = std::make_unique<AdministeredServer>(AdministeredServer::Setup{{}, true, {}, {}});
   }
   static void TearDownTestSuite() { server.reset(); }
   void SetUp() override {

@@ -1,7 +1,6 @@
+#include "ServerFixture.h"
 #include "ado/Connection.h"
 #include "ado/ErrorMap.h"
-
-#include "ServerFixture.h"
 
 using namespace ado;
 
@@ -18,26 +17,20 @@ TEST_F(ServerTest, PasswordAndPeerLoginsReachTheirRoles) {
   EXPECT_EQ(peer.State(), adStateClosed);
 }
 
-// What statements and quoting rely on is set by the layer on every
-// connection, whatever a database or role default says.
-TEST_F(ServerTest, EverySessionGetsTheSettingsTheStatementsRelyOn) {
+// Text travels in UTF-8 whatever a database or role default says, also
+// after a USE; the other settings of the session stay as the server, the
+// database and the role set them (a connection pooler would not keep them).
+TEST_F(ServerTest, EverySessionSpeaksUtf8AndKeepsTheServersOtherSettings) {
   cn.Execute("ALTER DATABASE \"" + DbName() + "\" SET search_path = public");
-  cn.Execute("ALTER DATABASE \"" + DbName() + "\" SET standard_conforming_strings = off");
   cn.Execute("ALTER ROLE \"" + TestServer::OsUser() + "\" IN DATABASE \"" + DbName() +
              "\" SET client_encoding = 'LATIN1'");
   Connection other;
   TestServer::OpenWithPeer(other, "");
   other.Execute("USE " + DbName());
-  for (const char* setting : {"search_path", "standard_conforming_strings", "client_encoding"}) {
-    ado::Recordset rs = other.Execute(std::string("SHOW ") + setting);
-    const std::string expected = std::string(setting) == "search_path"       ? "dbo, public"
-                                 : std::string(setting) == "client_encoding" ? "UTF8"
-                                                                             : "on";
-    EXPECT_EQ(rs(0).Value().ToString(), expected) << setting;
-  }
-  // A backslash in a literal is a plain character; text comes back as sent.
-  ado::Recordset rs = other.Execute("SELECT length('a\\b') || ' ' || '\xc3\xa4\xe2\x82\xac'");
-  EXPECT_EQ(rs(0).Value().ToString(), "3 \xc3\xa4\xe2\x82\xac");
+  EXPECT_EQ(other.Execute("SHOW client_encoding")(0).Value().ToString(), "UTF8");
+  EXPECT_EQ(other.Execute("SHOW search_path")(0).Value().ToString(), "public");
+  ado::Recordset rs = other.Execute("SELECT '\xc3\xa4\xe2\x82\xac'");
+  EXPECT_EQ(rs(0).Value().ToString(), "\xc3\xa4\xe2\x82\xac");
 }
 
 TEST_F(ServerTest, ConnectionStringSetsPropertiesAndHidesThePassword) {
@@ -128,7 +121,8 @@ TEST_F(ServerTest, ExecuteReportsRowsAffectedAndRunsWholeBatches) {
       "INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c');",
       &affected);
   EXPECT_EQ(affected, 3);
-  ado::Recordset none = cn.Execute("DELETE FROM t WHERE id > ?", {rt::Variant(1)}, &affected, adCmdText | adExecuteNoRecords);
+  ado::Recordset none =
+      cn.Execute("DELETE FROM t WHERE id > ?", {rt::Variant(1)}, &affected, adCmdText | adExecuteNoRecords);
   EXPECT_EQ(affected, 2);
   EXPECT_EQ(none.State(), adStateClosed);
   EXPECT_EQ(Scalar("SELECT twice(21)"), "42");

@@ -124,6 +124,30 @@ TEST(Date, DayNumbersStartAt30December1899) {
   EXPECT_EQ(FormatDate(d, "dd.mm.yyyy hh:nn:ss"), "29.02.2024 13:05:09");
 }
 
+// 14:48 UTC on 2 January is the next day on Kiritimati (UTC+14), the same
+// day in Berlin (UTC+1 in winter) and the day before nowhere here.
+TEST(Date, UtcBecomesTheLocalTimeOfTheTimeZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string restore = saved ? saved : "";
+  const DateValue utc{DateSerial(2024, 1, 2).days + TimeSerial(14, 48, 0).days};
+  const struct {
+    const char* zone;
+    const char* local;
+  } cases[] = {{"Pacific/Kiritimati", "03.01.2024 04:48:00"},
+               {"Europe/Berlin", "02.01.2024 15:48:00"},
+               {"UTC", "02.01.2024 14:48:00"},
+               {"America/Los_Angeles", "02.01.2024 06:48:00"}};
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    EXPECT_EQ(FormatDate(LocalFromUtc(utc), "dd.mm.yyyy hh:nn:ss"), c.local) << c.zone;
+  }
+  if (saved)
+    setenv("TZ", restore.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
 TEST(Clock, ManualClockDrivesNow) {
   ManualClock clock(0);
   ScopedClock installed(clock);
