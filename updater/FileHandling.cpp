@@ -101,19 +101,6 @@ int OpenForWriting(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
-// Writes all of `bytes`; 0 or the system's error code.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
-}
-
 }  // namespace
 
 FileWriter::FileWriter(std::string path) : m_path(std::move(path)) {
@@ -130,7 +117,7 @@ FileWriter::~FileWriter() {
 }
 
 bool FileWriter::Flush() {
-  if (m_error == 0) m_error = WriteAll(m_fd, m_buffer);
+  if (m_error == 0) m_error = shell::WriteAll(m_fd, m_buffer);
   m_buffer.clear();
   return m_error == 0;
 }
@@ -139,7 +126,7 @@ bool FileWriter::Append(std::string_view bytes) {
   if (m_error != 0) return false;
   if (m_buffer.size() + bytes.size() > kWriteBuffer && !Flush()) return false;
   if (bytes.size() >= kWriteBuffer) {
-    m_error = WriteAll(m_fd, bytes);
+    m_error = shell::WriteAll(m_fd, bytes);
   } else {
     m_buffer.append(bytes);
   }

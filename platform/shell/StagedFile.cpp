@@ -18,6 +18,17 @@ namespace {
 // guessed it).
 constexpr int kCreateTries = 8;
 
+FileIdentity IdentityOfStat(const struct stat& info) { return FileIdentity{info.st_dev, info.st_ino}; }
+
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -29,17 +40,6 @@ int WriteAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
-
-FileIdentity IdentityOfStat(const struct stat& info) { return FileIdentity{info.st_dev, info.st_ino}; }
-
-void FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
 
 int SystemRename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

@@ -30,6 +30,10 @@ namespace shell {
 using RenameFunction = std::function<int(const std::string& from, const std::string& to)>;
 int SystemRename(const std::string& from, const std::string& to);
 
+// Writes all of `bytes` to the open file `fd`, again after an interrupted
+// write; 0 or the system's error code.
+int WriteAll(int fd, std::string_view bytes);
+
 // A token of 12 letters and digits from the system's random source.
 std::string UnguessableToken();
 

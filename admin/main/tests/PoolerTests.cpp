@@ -14,6 +14,7 @@
 #include "ado/testing/Pooler.h"
 #include "core/DockedViews.h"
 #include "forms/Label.h"
+#include "main/tests/MemoDatabaseWizard.h"
 #include "main/tests/SessionTest.h"
 #include "runtime/Date.h"
 #include "runtime/testing/ScopedEnv.h"
@@ -92,24 +93,6 @@ class ThroughAPooler : public test::SessionTest {
   }
   test::LoginInput Through(const std::string& dataSource) const { return {dataSource, true, role, "secret", false}; }
 
-  // Makes a Memo database with the wizard; its number.
-  int32_t CreateWithWizard(const std::string& title) {
-    forms::Responders::Push([title](const forms::ModalRequest& r) {
-      auto* wizard = dynamic_cast<wizNewDB*>(r.form);
-      if (!wizard) return 0;
-      auto click = [&](int16_t index) { wizard->Control("cmdWiz", index)->Call("Click"); };
-      if (wizard->Page() == 1) click(2);
-      click(2);
-      wizard->Get<forms::FlatEdit>("txtDBName")->SetText(title);
-      click(2);
-      click(3);
-      EXPECT_EQ(wizard->Get<forms::Label>("lblInf", 6)->Caption(), "The new Memo database was created successfully.");
-      click(3);
-      return 0;
-    });
-    wizNewDB::Default()->Show(forms::vbModal, main.get());
-    return wizNewDB::Default()->NewDBID();
-  }
   // The caption of `label` of a properties dialog that `open` shows.
   std::string DialogCaption(const std::function<void()>& open, const std::string& label) {
     std::string caption;
@@ -129,7 +112,7 @@ class ThroughAPooler : public test::SessionTest {
   // database's creation time is stored in UTC; one stored as 14:48 UTC on
   // 2 January 2024 shows as 3 January here (Kiritimati, UTC+14).
   void Journey(const std::string& title) {
-    const int32_t id = CreateWithWizard(title);
+    const int32_t id = test::CreateWithWizard(title, main.get());
     ASSERT_NE(id, 0) << Titles();
     EXPECT_EQ(Scalar(db(),
                      "SELECT abs(extract(epoch FROM Created - now() AT TIME ZONE 'UTC')) < 600 FROM dbo.DBList "

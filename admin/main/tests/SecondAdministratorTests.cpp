@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AdminForms.h"
 #include "forms/Label.h"
+#include "main/tests/MemoDatabaseWizard.h"
 #include "main/tests/SessionTest.h"
 #include "runtime/ErrorNumberOf.h"
 #include "users/wizNewDB.h"
@@ -62,23 +62,6 @@ class SecondAdministrator : public test::SessionTest {
     cn->Open();
     return cn;
   }
-  // Makes a Memo database with the wizard, as the administrator logged in.
-  void CreateWithWizard(const std::string& title) {
-    forms::Responders::Push([title](const forms::ModalRequest& r) {
-      auto* wizard = dynamic_cast<wizNewDB*>(r.form);
-      if (!wizard) return 0;
-      auto click = [&](int16_t index) { wizard->Control("cmdWiz", index)->Call("Click"); };
-      if (wizard->Page() == 1) click(2);
-      click(2);
-      wizard->Get<forms::FlatEdit>("txtDBName")->SetText(title);
-      click(2);
-      click(3);
-      EXPECT_EQ(wizard->Get<forms::Label>("lblInf", 6)->Caption(), "The new Memo database was created successfully.");
-      click(3);
-      return 0;
-    });
-    AdminForm("wizNewDB")->Show(forms::vbModal, main.get());
-  }
   // The owners of the tables of Memo database `number`, one a table.
   std::vector<std::string> TableOwners(ado::Connection& cn, int32_t number) {
     std::vector<std::string> owners;
@@ -108,7 +91,7 @@ TEST_F(SecondAdministrator, AMemoDatabaseSheMakesBelongsToTheOwner) {
   main->ShowDisconnected();
   LoginWith(As(alice));
   ASSERT_TRUE(frmStart::Default()->LinksEnabled()) << Titles();
-  CreateWithWizard("Alice's notes");
+  test::CreateWithWizard("Alice's notes", main.get());
   EXPECT_TRUE(msg->calls.empty()) << Titles();
 
   auto client = Client(owner);

@@ -25,7 +25,9 @@
 #include "forms/controls/ComboBox.h"
 #include "forms/lists/ReportControl.h"
 #include "main/frmMDI.h"
+#include "runtime/testing/TemporaryFolder.h"
 #include "users/AccountDirectory.h"
+#include "users/FreshMasterDatabase.h"
 #include "users/ViewHelpers.h"
 #include "users/frmAddWinUsr.h"
 
@@ -100,9 +102,8 @@ int main() {
     std::fprintf(stderr, "%s\n", ado::TestServer::SkipReason());
     return 1;
   }
-  char folderName[] = "/tmp/qvimportbench-XXXXXX";
-  if (!::mkdtemp(folderName)) return 1;
-  const std::filesystem::path folder = folderName;
+  const rt::TemporaryFolder made("qvimportbench-");
+  const std::filesystem::path folder = made.Folder();
   ::setenv("QV_REGISTRY_DIR", (folder / "registry").c_str(), 1);
   ::setenv("PGPASSWORD", ado::TestServer::Password().c_str(), 1);
   LoadSettings();
@@ -115,18 +116,8 @@ int main() {
                  accounts.size());
     return 1;
   }
-  {
-    ado::Connection admin;
-    ado::TestServer::OpenWithPassword(admin);
-    admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-  }
-  cnMain = std::make_shared<ado::Connection>();
   forms::ScopedResponders answers([](const forms::ModalRequest&) { return 1; });
-  if (!InitMasterDatabase(true, ado::TestServer::TcpDataSource(), ado::TestServer::User(),
-                          ado::TestServer::Password())) {
-    return 1;
-  }
-  CurrentUserID = EnsureCurrentUser();
+  if (!MakeFreshMasterDatabase()) return 1;
 
   std::printf("filling: 50,000 users in 2,000 groups with 200,000 memberships ...\n");
   Exec("INSERT INTO Gruppen (Bez, GInf) SELECT 'Group ' || g, 'Group number ' || g FROM generate_series(1,2000) g");
@@ -146,7 +137,7 @@ int main() {
   const std::string removeImported = "DELETE FROM Benutzer WHERE ID NOT IN (SELECT ID FROM bench_before)";
 
   frmMDI::Default()->Show();
-  std::vector<double> load, reserve, import, psql;
+  std::vector<double> load, reserve, importTimes, psql;
   int32_t imported = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto dialog = frmAddWinUsr::Default();
@@ -159,30 +150,28 @@ int main() {
       available.KeyPress(ctrlA);
       dialog->Control("cmdMove", 0)->Call("Click");
     }));
-    import.push_back(bench::Milliseconds([&] { dialog->ImportUsers();
-  }));
-  imported = Count("SELECT count(*) FROM Benutzer") - users;
-  dialog->Unload();
-  Exec(removeImported);
+    importTimes.push_back(bench::Milliseconds([&] { dialog->ImportUsers(); }));
+    imported = Count("SELECT count(*) FROM Benutzer") - users;
+    dialog->Unload();
+    Exec(removeImported);
 
-  const auto input = folder / "import.sql";
-  WritePsqlImport(input, accounts);
-  psql.push_back(bench::Milliseconds([&] { RunPsql(input); }));
-  if (Count("SELECT count(*) FROM Benutzer") - users != imported) {
-    std::fprintf(stderr, "psql wrote %d users, the import %d\n", Count("SELECT count(*) FROM Benutzer") - users,
-                 imported);
-    return 1;
+    const auto input = folder / "import.sql";
+    WritePsqlImport(input, accounts);
+    psql.push_back(bench::Milliseconds([&] { RunPsql(input); }));
+    if (Count("SELECT count(*) FROM Benutzer") - users != imported) {
+      std::fprintf(stderr, "psql wrote %d users, the import %d\n", Count("SELECT count(*) FROM Benutzer") - users,
+                   imported);
+      return 1;
+    }
+    Exec(removeImported);
   }
-  Exec(removeImported);
-}
-std::printf("%zu accounts in the domain, %d imported (the others exist), median of %d rounds:\n", accounts.size(),
-            imported, kRounds);
-Row("load the domain's accounts", bench::Median(load));
-Row("reserve them all (Ctrl+A, >>)", bench::Median(reserve));
-Row("import (Import Reserved Users...)", bench::Median(import));
-Row("psql: the same rows in one transaction", bench::Median(psql));
-std::printf("%-44s %9.1f\n", "  ratio import / psql", bench::Median(import) / bench::Median(psql));
-frmMDI::Default()->Unload();
-std::filesystem::remove_all(folder);
-return 0;
+  std::printf("%zu accounts in the domain, %d imported (the others exist), median of %d rounds:\n", accounts.size(),
+              imported, kRounds);
+  Row("load the domain's accounts", bench::Median(load));
+  Row("reserve them all (Ctrl+A, >>)", bench::Median(reserve));
+  Row("import (Import Reserved Users...)", bench::Median(importTimes));
+  Row("psql: the same rows in one transaction", bench::Median(psql));
+  std::printf("%-44s %9.1f\n", "  ratio import / psql", bench::Median(importTimes) / bench::Median(psql));
+  frmMDI::Default()->Unload();
+  return 0;
 }

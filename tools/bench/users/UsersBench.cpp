@@ -19,6 +19,7 @@
 #include "forms/Responder.h"
 #include "main/frmMDI.h"
 #include "runtime/testing/TemporaryFolder.h"
+#include "users/FreshMasterDatabase.h"
 #include "users/ViewHelpers.h"
 #include "users/frmDBPflege.h"
 #include "users/frmGrpEdit.h"
@@ -55,18 +56,8 @@ int main() {
   const rt::TemporaryFolder registry("qvusersbench-reg-");
   ::setenv("QV_REGISTRY_DIR", registry.Path().c_str(), 1);
   LoadSettings();
-  {
-    ado::Connection admin;
-    ado::TestServer::OpenWithPassword(admin);
-    admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-  }
-  cnMain = std::make_shared<ado::Connection>();
   forms::ScopedResponders answers([](const forms::ModalRequest&) { return 1; });
-  if (!InitMasterDatabase(true, ado::TestServer::TcpDataSource(), ado::TestServer::User(),
-                          ado::TestServer::Password())) {
-    return 1;
-  }
-  CurrentUserID = EnsureCurrentUser();
+  if (!MakeFreshMasterDatabase()) return 1;
 
   std::printf("filling: 10,000 users in 50 groups, 2,000 Memo databases ...\n");
   Exec("INSERT INTO Gruppen (Bez, GInf) SELECT 'Group ' || g, 'Group number ' || g FROM generate_series(1,50) g");
