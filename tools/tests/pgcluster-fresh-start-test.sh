@@ -23,7 +23,8 @@ fresh
 [[ ! -e "$dir" ]] || fail "the cluster's folder was not deleted"
 
 eval "$("$pgcluster" start "$dir" 2>"$work/start2.log")" || fail "$(cat "$work/start2.log")"
-[[ "$QV_PG_PORT" == "$port" ]] || fail "the fresh cluster listens on port $QV_PG_PORT, the one before on $port"
+[[ "$QV_PG_PORT" == "$port" ]] ||
+  fail "the fresh cluster listens on port $QV_PG_PORT, the one before on $port: $(cat "$work/start2.log")"
 [[ "$QV_PG_SOCKET_DIR" == "$socket" ]] || fail "the fresh cluster's socket folder is $QV_PG_SOCKET_DIR, not $socket"
 psql=/usr/lib/postgresql/15/bin/psql
 [[ "$("$psql" -X -At -h "$socket" -p "$port" -U "$QV_PG_OSUSER" postgres -c 'SELECT 1')" == 1 ]] \
