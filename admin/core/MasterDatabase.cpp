@@ -60,8 +60,9 @@ struct MasterObject {
   const char* catalogueName;
 };
 constexpr MasterObject kEveryBuildTables[] = {
-    {"Konfig", "konfig"},   {"Benutzer", "benutzer"},           {"Gruppen", "gruppen"},
-    {"Benutzer_Gruppen", "benutzer_gruppen"}, {"DBList", "dblist"}, {"DBList_Gruppen", "dblist_gruppen"},
+    {"Konfig", "konfig"},   {"Benutzer", "benutzer"},
+    {"Gruppen", "gruppen"}, {"Benutzer_Gruppen", "benutzer_gruppen"},
+    {"DBList", "dblist"},   {"DBList_Gruppen", "dblist_gruppen"},
 };
 constexpr MasterObject kCurrentBuildTables[] = {
     {"BMPng", "bmpng"},
@@ -78,7 +79,8 @@ template <size_t N>
 void AddMissing(const MasterObject (&objects)[N], const std::vector<std::string>& present,
                 std::vector<std::string>& missing) {
   for (const MasterObject& object : objects) {
-    if (std::find(present.begin(), present.end(), object.catalogueName) == present.end()) missing.push_back(object.name);
+    if (std::find(present.begin(), present.end(), object.catalogueName) == present.end())
+      missing.push_back(object.name);
   }
 }
 
@@ -229,9 +231,12 @@ bool InitMasterDatabase(bool SqlAuth, const std::string& Server, const std::stri
   // Only a refusal that may mean "no such database" (as an English-speaking
   // server words it, or in words not known here) is a reason to look for
   // QVault from the maintenance database; any other is told as it is.
+  // A connection pooler that gets no server connection for it may be
+  // asking a server that does not have it.
   const ado::ConnectFailure kind = ado::ConnectFailureOf(firstError.Description());
-  if (firstError.Number() != ado::errLoginRefused ||
-      (kind != ado::ConnectFailure::NoDatabase && kind != ado::ConnectFailure::Other)) {
+  if (!ado::PoolerFoundNoServer(firstError.Description()) &&
+      (firstError.Number() != ado::errLoginRefused ||
+       (kind != ado::ConnectFailure::NoDatabase && kind != ado::ConnectFailure::Other))) {
     ReportConnectFailure(firstError, false);
     return false;
   }
@@ -322,7 +327,6 @@ bool CompleteMasterDatabase() {
   ShowIncompleteMasterDatabase(missing);
   return false;
 }
-
 
 std::vector<std::string> MissingMasterObjects() {
   // The catalogue can be read by every login; Konfig only with its right.

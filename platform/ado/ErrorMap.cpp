@@ -116,6 +116,12 @@ ConnectFailure ConnectFailureOf(std::string_view message) {
   return ConnectFailure::Other;
 }
 
+bool PoolerFoundNoServer(std::string_view message) {
+  // PgBouncer names the setting that ended the wait.
+  return Contains(message, "server login has been failing") || Contains(message, "(server_login_retry)") ||
+         Contains(message, "query_wait_timeout");
+}
+
 void RaiseAdo(int32_t number, std::string description, std::string native) {
   throw rt::Error(number, std::move(description), "ADODB").WithNativeDescription(std::move(native));
 }

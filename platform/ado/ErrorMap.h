@@ -44,6 +44,13 @@ enum class ConnectFailure {
 };
 ConnectFailure ConnectFailureOf(std::string_view message);
 
+// Whether `message` is a connection pooler's word that it got no server
+// connection for the session: its logins to the server fail (a database it
+// served before and the server no longer has, or one not made yet), or the
+// session's wait for a server connection ran out. PgBouncer says so after
+// it let the login in, at the session's first statement, or at the login.
+bool PoolerFoundNoServer(std::string_view message);
+
 // Raises an rt::Error with the number, the description and the layer as
 // its source; `native` holds the server's own words where the description
 // tells them in English.

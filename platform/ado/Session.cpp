@@ -2,9 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "ado/Constants.h"
 #include "ado/DateText.h"
@@ -176,8 +179,32 @@ Session::ConnPtr Session::Connect(const ConnectParams& p) {
                           gssencmode,
                           program_invocation_short_name,
                           nullptr};
-  LoginOutcome login = OpenServerConnection(keys, values, std::stoi(timeout));
-  ConnPtr conn(login.conn);
+  // A connection pooler lets a login in for a database that it has served
+  // before and ends the session at its first round trip when it gets no
+  // server connection for it (the server no longer has the database, or
+  // not yet; its own logins to the server are failing): that round trip is
+  // made here. While the pooler says so, at the login or then, the login
+  // is tried again, until the time for it is out.
+  // (A time of 0 waits for the server without end, and tries once.)
+  using Clock = std::chrono::steady_clock;
+  const int32_t seconds = std::stoi(timeout);
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+  LoginOutcome login;
+  ConnPtr conn;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+    login = OpenServerConnection(keys, values, seconds == 0 ? 0 : static_cast<int32_t>(std::max<int64_t>(left, 1)));
+    conn.reset(login.conn);
+    if (conn) {
+      const ResultPtr probe(PQexec(conn.get(), ""));
+      if (PQstatus(conn.get()) == CONNECTION_OK) break;
+      login.message = PQerrorMessage(conn.get());
+      conn.reset();
+    }
+    if (!PoolerFoundNoServer(login.message) || Clock::now() >= deadline) break;
+    // The pooler tries the server again after a while of its own.
+    std::this_thread::sleep_for(std::min<Clock::duration>(deadline - Clock::now(), std::chrono::milliseconds(250)));
+  }
   if (!conn) {
     const std::string message = TrimmedMessage(login.message.c_str());
     // A refusal in another language than English is told in the words an

@@ -20,7 +20,9 @@ void SetLogin(ado::Connection& cn, const std::string& database) {
   cn.SetProperty("Data Source", Env("QV_PG_HOST") + "," + Env("QV_PG_PORT"));
   cn.SetProperty("User ID", Env("QV_PG_USER"));
   cn.SetProperty("Password", Env("QV_PG_PASSWORD"));
-  if (!database.empty()) cn.SetProperty("Initial Catalog", database);
+  // Without a database the server's own: a catalog that a test before left
+  // on the program's shared connection is cleared.
+  cn.SetProperty("Initial Catalog", database);
 }
 
 }  // namespace

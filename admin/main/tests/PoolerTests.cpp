@@ -158,6 +158,46 @@ TEST_F(ThroughAPooler, TheFirstLoginMakesTheMasterDatabase) {
   EXPECT_EQ(Scalar(db(), "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'QVault'"), role);
 }
 
+// A master database dropped behind the pooler that served it: the pooler
+// still lets the login in (it knows the database) and then ends the session,
+// as it gets no server connection for it: when the login's wait for one ran
+// out (query_wait_timeout), or at once where another client's wait found the
+// server refusing it just before (server_login_retry). The login looks for
+// the database from the maintenance database and makes it anew.
+TEST_F(ThroughAPooler, ALoginMakesTheMasterDatabaseAnewThatWasDroppedBehindThePooler) {
+  QV_REQUIRE_SERVER();
+  for (const bool anotherAskedBefore : {false, true}) {
+    SCOPED_TRACE(anotherAskedBefore ? "another client asked before" : "the login asks first");
+    ado::Pooler::Setup setup = PoolerSetup(2);
+    setup.queryWaitTimeoutSeconds = 1;
+    ado::Pooler pooler(setup);
+    ASSERT_TRUE(pooler.Running()) << pooler.Problem();
+    // A client of the pool reads from the database, which is then dropped.
+    Exec(*sqltest::Connect("master"), "CREATE DATABASE \"QVault\" OWNER " + role);
+    ado::Connection other;
+    other.SetConnectionTimeout(2);
+    other.SetProperty("Data Source", pooler.TcpDataSource());
+    other.SetProperty("User ID", role);
+    other.SetProperty("Password", "secret");
+    other.SetProperty("Initial Catalog", "QVault");
+    other.Open();
+    other.Close();
+    sqltest::DropQVault();
+    if (anotherAskedBefore) {
+      EXPECT_FALSE(rt::ResumeNext([&] { other.Open(); }));
+      rt::Err().Clear();
+    }
+    LoginWith(Through(pooler.TcpDataSource()));
+    EXPECT_TRUE(frmStart::Default()->LinksEnabled()) << Titles();
+    EXPECT_EQ(Titles(), "Welcome to Quorvelle Professional!;");
+    OpenQVault();
+    EXPECT_EQ(Scalar(db(), "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'QVault'"), role);
+    main->ShowDisconnected();
+    sqltest::DropQVault();
+    msg->calls.clear();
+  }
+}
+
 // Under the role's own settings, directly and through the pooler beside
 // another client that changes the pooled connection's settings: the login,
 // the wizard, the views and the dialogs work and show what is stored.

@@ -125,6 +125,7 @@ bool Pooler::Start(const Setup& setup) {
         << "pool_mode = transaction\n"
         << "default_pool_size = 1\n"
         << "server_login_retry = " << setup.serverLoginRetrySeconds << "\n"
+        << "query_wait_timeout = " << setup.queryWaitTimeoutSeconds << "\n"
         << "logfile = " << logFile << "\n";
   }
   {

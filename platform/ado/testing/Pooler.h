@@ -21,9 +21,10 @@ class Pooler {
     std::string password;
   };
   struct Setup {
-    std::string serverPort;            // the server's port on 127.0.0.1
-    std::vector<Login> logins;         // the logins the pooler lets in (and passes on)
-    int serverLoginRetrySeconds = 15;  // the wait after a refused server login (PgBouncer's default: 15)
+    std::string serverPort;             // the server's port on 127.0.0.1
+    std::vector<Login> logins;          // the logins the pooler lets in (and passes on)
+    int serverLoginRetrySeconds = 15;   // the wait after a refused server login (PgBouncer's default: 15)
+    int queryWaitTimeoutSeconds = 120;  // how long a client waits for a server connection (PgBouncer's default: 120)
   };
   explicit Pooler(const Setup& setup);
   ~Pooler();
