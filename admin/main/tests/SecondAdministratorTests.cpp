@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AccessTriple.h"
 #include "forms/Label.h"
 #include "main/tests/MemoDatabaseWizard.h"
 #include "main/tests/SessionTest.h"
@@ -79,8 +80,19 @@ class SecondAdministrator : public test::SessionTest {
                  " (Parent, Typ, Titel) VALUES ('{00000001-0000-0000-0000-000000000000}', 1, 'Note')");
   }
 
-  const std::string owner = "qvowner_" + std::to_string(::getpid());
-  const std::string alice = "qvalice_" + std::to_string(::getpid());
+  // A role of this test whose login keeps the clients' access data free of
+  // line breaks when scrambled: with some of the test server's random ports
+  // a name would break it, and the login then rightly refuses to store it.
+  static std::string RoleThatKeeps(const std::string& stem) {
+    for (int i = 0; i < 1000; ++i) {
+      const std::string role = stem + std::to_string(::getpid()) + "_" + std::to_string(i);
+      if (!test::Breaks(AccessTriple(ado::TestServer::TcpDataSource(), role, "secret"))) return role;
+    }
+    return stem + std::to_string(::getpid());
+  }
+
+  const std::string owner = RoleThatKeeps("qvowner_");
+  const std::string alice = RoleThatKeeps("qvalice_");
 };
 
 // Alice makes a Memo database through QVAdmin's wizard: every table and
