@@ -101,7 +101,28 @@ int OpenForWriting(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
+bool IsPlainFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
+
+std::string ReadPlainFileBytes(const std::string& path) {
+  // Opening a pipe waits for its writer unless it is opened without
+  // waiting; what was opened is read only when it is a plain file.
+  FileDescriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.Get() < 0 || !IsPlainFile(in.Get())) return {};
+  std::string bytes;
+  char block[8192];
+  while (true) {
+    const ssize_t got = ::read(in.Get(), block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  return bytes;
+}
 
 FileWriter::FileWriter(std::string path) : m_path(std::move(path)) {
   ::unlink(m_path.c_str());
@@ -168,11 +189,6 @@ std::string CopyName(const std::string& dest, const char* stage, const std::stri
   return dest + "." + stage + (token.empty() ? "" : "-" + token);
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 // A file this user made: a plain file of its own. Files of a copy left by
 // another user's run, or put under such a name by another, are not touched.
 bool OwnFile(const std::string& path) {
@@ -198,11 +214,19 @@ std::unique_ptr<shell::StagedFile> Stage(const std::string& source, const std::s
 // name) where the file system allows, else a copy of it, read without
 // following a link. False when there is no destination to keep.
 bool KeepPrevious(const std::string& dest, const std::string& token) {
-  if (!Exists(dest)) return false;
+  // Only a plain file is an update to keep. A link, a pipe or a device that
+  // another put at the name is replaced by the rename: a link of another
+  // user can't be given a second name (the system protects it), and
+  // reading a pipe would wait for ever.
+  struct stat info {};
+  if (::lstat(dest.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const std::string prev = CopyName(dest, kPrev, token);
   if (::link(dest.c_str(), prev.c_str()) == 0) return true;
-  FileDescriptor in(::open(dest.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor in(::open(dest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  // Put there in place of the file meanwhile: as above.
+  if (in.Get() < 0 && errno == ELOOP) return false;
   if (in.Get() < 0) RaiseFileError(errno, dest);
+  if (!IsPlainFile(in.Get())) return false;
   shell::StagedFile copy(dest, kPrev, token);
   copy.CopyFrom(in.Get());
   if (const int error = copy.Finish()) RaiseFileError(error, dest);
@@ -226,10 +250,11 @@ void CopyFilesTogether(const std::vector<FileCopy>& copies, bool& partly, const 
   };
   try {
     for (const FileCopy& copy : copies) staged.push_back(Stage(copy.source, copy.dest, token));
-    // What would make a rename fail is found before anything is renamed.
+    // What would make a rename fail is found before anything is renamed (a
+    // link to a folder is replaced as any link is).
     for (const FileCopy& copy : copies) {
       struct stat info {};
-      if (::stat(copy.dest.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RaiseFileError(EISDIR, copy.dest);
+      if (::lstat(copy.dest.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RaiseFileError(EISDIR, copy.dest);
     }
     for (size_t i = 0; i < copies.size(); ++i) {
       if (const int error = staged[i]->RenameTo(CopyName(copies[i].dest, kNew, token), rename)) {

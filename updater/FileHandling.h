@@ -12,6 +12,12 @@
 
 namespace verscout {
 
+// The bytes of the plain file `path` (a link is followed to it), "" when
+// it cannot be opened or is no plain file. A version file lies in a folder
+// that others may write: a pipe or a device put at its name is never read
+// (a pipe would hold the run for ever, a device never end).
+std::string ReadPlainFileBytes(const std::string& path);
+
 // Writes `bytes` as the whole file `path`, replacing it. Every write and
 // the closing are checked, so a full disk shows here, also for a body so
 // small that it would reach the disk only when the file is closed; a file
@@ -74,8 +80,10 @@ int SystemRename(const std::string& from, const std::string& to);
 //    file system, else a copy), with the group and mode the folder passes
 //    on, flushed to the disk, and, once all are whole, renamed to its
 //    ".new" file;
-// 2. every destination that exists is kept as its ".prev" file (a second
-//    name of the same file, else a copy);
+// 2. every destination that is a plain file is kept as its ".prev" file (a
+//    second name of the same file, else a copy); anything else at its
+//    name (a link, a pipe, a device that another put there) is no update
+//    to keep and is replaced by the rename;
 // 3. the ".new" files are renamed over the destinations, each checked to
 //    be in place; when one fails, the destinations renamed before it get
 //    their ".prev" back (or go, when there was none);

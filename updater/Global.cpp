@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "FileHandling.h"
 #include "UpdateWindow.h"
 #include "forms/App.h"
 #include "forms/Constants.h"
@@ -155,12 +154,7 @@ void ClearTempFolder(bool bRemoveDir) {
   if (bRemoveDir) fs::remove(TempFolder, ignored);
 }
 
-std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return rt::FromAnsi(bytes);
-}
+std::string ReadTextFile(const std::string& path) { return rt::FromAnsi(ReadPlainFileBytes(path)); }
 
 bool FileExists(const std::string& path) {
   std::error_code error;

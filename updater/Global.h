@@ -139,7 +139,8 @@ std::string DecodeCharCodes(const std::string& coded);
 // Deletes every file in TempFolder, and the folder itself when bRemoveDir;
 // only when TempFolder ends with "QVVerscout/". Errors are ignored.
 void ClearTempFolder(bool bRemoveDir);
-// The whole file as text (Windows-1252), "" when it cannot be opened.
+// The whole file as text (Windows-1252), "" when it cannot be opened or
+// is no plain file (ReadPlainFileBytes).
 std::string ReadTextFile(const std::string& path);
 // True when `path` names a file whose name has at least two characters.
 bool FileExists(const std::string& path);

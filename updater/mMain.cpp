@@ -138,6 +138,8 @@ bool Main(const std::string& commandLine) {
 
   if (UpdateFolder.empty()) {
     EndRunAs(RunEnd::NoUpdateFolder);
+    // A refused start leaves no temporary folder behind (only its own).
+    if (privateProblem.empty()) ClearTempFolder(true);
     Settings.reset();
     // Not "not set" when the settings could not be read at all.
     StartupMessage(settingsUnreadable
@@ -158,6 +160,7 @@ bool Main(const std::string& commandLine) {
   const bool tempMissing = !privateProblem.empty() || !FolderExists(TempFolder);
   if (updateMissing || tempMissing) {
     EndRunAs(RunEnd::FolderUnusable);
+    if (privateProblem.empty()) ClearTempFolder(true);
     Settings.reset();
     std::string text = Text("Automatic web update is not possible to perform; no temporary folders are available.",
                             "Automatisches Web-Update kann nicht ausgeführt werden, da keine temporären Ordner "

@@ -208,6 +208,17 @@ X11Backend::~X11Backend() {
   // Without a server the windows, surfaces and cursors are gone with it;
   // releasing them would only send requests on a dead connection.
   if (m_lost) return;
+  // Events that still come in while the display closes (the window
+  // manager's answers to this program's last requests) would stay in
+  // Xlib's queue, which closing frees only up to its first round trip:
+  // nothing more is listened to, and what came is dropped.
+  XSelectInput(m_display, m_root, NoEventMask);
+  XSelectInput(m_display, m_clipboardWindow, NoEventMask);
+  for (const auto& [handle, w] : m_windows) {
+    XSelectInput(m_display, w.xid, NoEventMask);
+    if (w.frame) XSelectInput(m_display, w.frame, NoEventMask);
+  }
+  XSync(m_display, True);
   for (const auto& [handle, cursor] : m_cursors) XFreeCursor(m_display, cursor);
   for (auto& [handle, w] : m_windows) {
     if (w.surface) cairo_surface_destroy(w.surface);

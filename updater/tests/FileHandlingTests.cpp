@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,42 @@
 
 namespace verscout {
 namespace {
+
+// The update folder's version file lies in a folder that others may
+// write: a pipe or a device put at its name reads as no file, at once; a
+// link to a plain file reads as that file. Read in a child process that
+// the system ends after 30 s, should a read wait.
+TEST(ReadPlainFileBytes, ReadsOnlyPlainFilesAndNeverWaits) {
+  TestFolder folder;
+  WriteFile(folder.Path("ver.txt"), "1|Quorvelle|1234|QV");
+  std::filesystem::create_symlink(folder.Path("ver.txt"), folder.Path("link"));
+  ASSERT_EQ(::mkfifo(folder.Path("pipe").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.Path("device"));
+  std::filesystem::create_directories(folder.Path("folder"));
+  struct Case {
+    const char* name;
+    const char* bytes;
+  };
+  const Case cases[] = {{"ver.txt", "1|Quorvelle|1234|QV"},
+                        {"link", "1|Quorvelle|1234|QV"},
+                        {"pipe", ""},
+                        {"device", ""},
+                        {"folder", ""},
+                        {"missing", ""}};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(30);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      if (ReadPlainFileBytes(folder.Path(cases[i].name)) != cases[i].bytes) ::_exit(static_cast<int>(i) + 1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "a read waited";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "wrong bytes of " << cases[WEXITSTATUS(status) - 1].name;
+}
 
 TEST(CompleteInterruptedCopy, UndoesOrFinishesWhatAKilledCopyLeft) {
   using Files = std::map<std::string, std::string>;
@@ -211,6 +248,71 @@ TEST(CopyFilesTogether, ALinkPlantedWhileTheCopyIsRenamedMakesItFail) {
     EXPECT_EQ(ReadFile(folder.Path("upd/ver.txt")), "v1");
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("upd/ver.txt")));
     EXPECT_EQ(ReadFile(folder.Path("victim")), "the administrator's own file");
+  }
+}
+
+// A third user of the group puts links (to a file of the administrator's)
+// or pipes where the update and the version file go. Neither is an update
+// to keep: the system gives another user's link no second name, and a
+// pipe read would wait for ever. The copy replaces them, reading none and
+// writing through none. (Run by the administrator in a child process that
+// the system ends after 30 s, should it wait.)
+TEST(CopyFilesTogether, LinksOrPipesAnotherPutAtTheDestinationsAreReplaced) {
+  if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run parts of a test as other users";
+  const gid_t groups = shell::UnusedGroupNumber(61950, 3);
+  const uid_t users = shell::UnusedUserNumber(61950, 2);
+  const shell::TestUser administrator{users, groups + 1, {groups}}, planter{users + 1, groups + 2, {groups}};
+  struct Case {
+    const char* what;
+    std::function<int(const std::string& victim, const std::string& at)> plant;
+  };
+  for (const Case& c :
+       {Case{"links",
+             [](const std::string&victim, const std::string&at) { return ::symlink(victim.c_str(), at.c_str()); }},
+        Case{"pipes", [](const std::string&, const std::string&at) { return ::mkfifo(at.c_str(), 0666); }}}) {
+    SCOPED_TRACE(c.what);
+    TestFolder folder;
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+    const std::string own = folder.Path("own");
+    WriteFile(own + "/QVUpdate.exe", "new");
+    WriteFile(own + "/ver.txt", "v2");
+    WriteFile(own + "/victim", "the administrator's own file");
+    for (const char* name : {"", "/QVUpdate.exe", "/ver.txt", "/victim"}) {
+      ::chown((own + name).c_str(), administrator.uid, administrator.gid);
+    }
+    const std::string upd = folder.Path("upd");
+    std::filesystem::create_directories(upd);
+    ::chown(upd.c_str(), 0, groups);
+    ::chmod(upd.c_str(), 02775);
+    ASSERT_EQ(shell::RunAs(planter,
+                           [&] {
+                             const bool planted = c.plant(own + "/victim", upd + "/QVUpdate.exe") == 0 &&
+                                                  c.plant(own + "/victim", upd + "/ver.txt") == 0;
+                             return planted ? 0 : 1;
+                           }),
+              0);
+    const int copied = shell::RunAs(administrator, [&] {
+      ::alarm(30);
+      bool partly = false;
+      return rt::ResumeNext([&] {
+        CopyFilesTogether({{own + "/QVUpdate.exe", upd + "/QVUpdate.exe"}, {own + "/ver.txt", upd + "/ver.txt"}},
+                          partly);
+      })
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(copied, 0) << (copied < 0 ? "the copy waited" : "the copy failed");
+    EXPECT_EQ(ReadFile(own + "/victim"), "the administrator's own file");
+    for (const char* name : {"QVUpdate.exe", "ver.txt"}) {
+      struct stat info {};
+      ASSERT_EQ(::lstat((upd + "/" + name).c_str(), &info), 0) << name;
+      // (A pipe left there is not read by the test either.)
+      ASSERT_TRUE(S_ISREG(info.st_mode)) << name;
+      EXPECT_EQ(info.st_uid, administrator.uid) << name;
+    }
+    EXPECT_EQ(ReadFile(upd + "/QVUpdate.exe"), "new");
+    EXPECT_EQ(ReadFile(upd + "/ver.txt"), "v2");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(upd), std::filesystem::directory_iterator()), 2);
   }
 }
 

@@ -456,5 +456,30 @@ TEST_F(VerscoutUsersTest, LinksPlantedWhereTheLogsGoAreNeverFollowed) {
   EXPECT_NE(ReadFile(OwnLog(first)).find(";ENDE;"), std::string::npos);
 }
 
+// The third user puts a pipe, or a link to a device, where the update
+// folder's version file goes: the administrator's silent run reads neither
+// (a pipe would hold it, and with it the shared log, for ever), counts the
+// version there as none and ends as always.
+TEST_F(VerscoutUsersTest, WhatIsPutInPlaceOfTheUpdateFoldersVersionFileNeverHoldsARun) {
+  MakeUpdateFolders(02775);
+  const std::string version = world.Path("srv/upd/ver.txt");
+  size_t runs = 0;
+  struct Case {
+    const char* what;
+    std::function<int()> plant;
+  };
+  for (const Case& c :
+       {Case{"a pipe", [&] { return ::mkfifo(version.c_str(), 0666) == 0 ? 0 : errno; }},
+        Case{"a link to a device", [&] { return ::symlink("/dev/zero", version.c_str()) == 0 ? 0 : errno; }}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(version);
+    ASSERT_EQ(shell::RunAs(planter, c.plant), 0);
+    const std::string own = world.Path("users/" + std::to_string(first.uid));
+    ASSERT_EQ(Run("UpdSilentPro", {"QV_REGISTRY_DIR=" + own + "/registry", "HOME=" + own + "/home"}, &first), 0)
+        << ReadFile(ErrorOutputFile());
+    EXPECT_EQ(Count(Log(), ";IsUpdate: AppUpdate from 0 to 1235;"), ++runs) << Log();
+  }
+}
+
 }  // namespace
 }  // namespace verscout

@@ -104,6 +104,17 @@ TEST_F(mMainTest, UpdateFolderMustBeSetAndFoldersMustExist) {
                 std::to_string(::geteuid()) + "/QVVerscout/\r" + rt::SystemReason(ENOENT, true));
 }
 
+// A start refused for its update folder leaves no temporary folder behind.
+TEST_F(mMainTest, ARefusedStartLeavesNoTemporaryFolder) {
+  for (const std::string& folder : {std::string(), world.Path("missing")}) {
+    SCOPED_TRACE(folder.empty() ? "no update folder set" : "the update folder missing");
+    if (!folder.empty()) SetUpdateDir(kClientKey, folder);
+    EXPECT_FALSE(Main("UpdSilent"));
+    EXPECT_FALSE(std::filesystem::exists(OwnTemp("QVVerscout"))) << OwnTemp("QVVerscout");
+    ResetGlobals();
+  }
+}
+
 // The temporary folder and the run lock are the user's own: another user's
 // run neither blocks this one nor shares its files, a folder of this name
 // that another user made (open to all) is never used, and this user's own
