@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "win/X11Display.h"
+#include "win/testing/WakeableThread.h"
 #include "win/testing/X11Testing.h"
 
 namespace win::x11test {
@@ -47,14 +48,11 @@ void SendPlace(::Display* display, Window client, int x, int y) {
 
 }  // namespace
 
-struct FramingWindowManager::Worker {
+struct FramingWindowManager::Worker : WakeableThread {
   explicit Worker(Style s) : style(s) {}
 
   Style style;
-  std::thread thread;
-  std::atomic<bool> stop{false};
   bool started = false;
-  int wake[2] = {-1, -1};
 
   // Runs on the worker's thread.
   ::Display* display = nullptr;
@@ -234,7 +232,7 @@ struct FramingWindowManager::Worker {
     Announce();
     XSync(display, False);
     ready.set_value(true);
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     while (!stop) {
       while (XPending(display) > 0) {
         XEvent event;
@@ -250,7 +248,7 @@ struct FramingWindowManager::Worker {
 
 FramingWindowManager::FramingWindowManager(Style style) : m_worker(std::make_unique<Worker>(style)) {
   const std::string name = DisplayName();
-  if (name.empty() || pipe(m_worker->wake) != 0) return;
+  if (name.empty() || !m_worker->OpenWake()) return;
   // Another window manager holds the display already.
   if (::Display* probe = XOpenDisplay(name.c_str())) {
     Atom type = None;
@@ -274,15 +272,7 @@ FramingWindowManager::FramingWindowManager(Style style) : m_worker(std::make_uni
 }
 
 FramingWindowManager::~FramingWindowManager() {
-  m_worker->stop = true;
-  if (m_worker->wake[1] >= 0) {
-    const char c = 0;
-    (void)!write(m_worker->wake[1], &c, 1);
-  }
-  if (m_worker->thread.joinable()) m_worker->thread.join();
-  for (int fd : m_worker->wake) {
-    if (fd >= 0) close(fd);
-  }
+  m_worker->Stop();
   if (m_worker->started) Settle();
 }
 

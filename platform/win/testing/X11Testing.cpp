@@ -22,6 +22,7 @@
 #include "win/MessageQueue.h"
 #include "win/Window.h"
 #include "win/X11Display.h"
+#include "win/testing/WakeableThread.h"
 
 namespace win::detail {
 // Replaces the backend in use (DisplayBackend.cpp).
@@ -760,16 +761,12 @@ std::optional<std::string> OtherClientReadsClipboard(const std::string& selectio
   return PumpUntil(result);
 }
 
-struct OtherClipboardOwner::Worker {
-  std::thread thread;
-  std::atomic<bool> stop{false};
-  int wake[2] = {-1, -1};
-};
+struct OtherClipboardOwner::Worker : WakeableThread {};
 
 OtherClipboardOwner::OtherClipboardOwner(std::string text, const std::string& selection)
     : m_worker(std::make_unique<Worker>()) {
   const std::string name = DisplayString(Connection());
-  if (pipe(m_worker->wake) != 0) return;
+  if (!m_worker->OpenWake()) return;
   std::promise<void> owning;
   std::future<void> owned = owning.get_future();
   Worker* worker = m_worker.get();
@@ -785,7 +782,7 @@ OtherClipboardOwner::OtherClipboardOwner(std::string text, const std::string& se
     XSetSelectionOwner(other, clipboard, window, CurrentTime);
     XSync(other, False);
     owning.set_value();
-    pollfd fds[2] = {{ConnectionNumber(other), POLLIN, 0}, {worker->wake[0], POLLIN, 0}};
+    pollfd fds[2] = {{ConnectionNumber(other), POLLIN, 0}, {worker->WakeFd(), POLLIN, 0}};
     while (!worker->stop) {
       while (XPending(other) > 0) {
         XEvent event;
@@ -809,16 +806,6 @@ OtherClipboardOwner::OtherClipboardOwner(std::string text, const std::string& se
   owned.wait();
 }
 
-OtherClipboardOwner::~OtherClipboardOwner() {
-  m_worker->stop = true;
-  if (m_worker->wake[1] >= 0) {
-    const char c = 0;
-    (void)!write(m_worker->wake[1], &c, 1);
-  }
-  if (m_worker->thread.joinable()) m_worker->thread.join();
-  for (int fd : m_worker->wake) {
-    if (fd >= 0) close(fd);
-  }
-}
+OtherClipboardOwner::~OtherClipboardOwner() { m_worker->Stop(); }
 
 }  // namespace win::x11test
