@@ -124,13 +124,18 @@ inline std::string PathThatKeeps(const std::string& folder, const std::string& n
 // then spelled another way that reaches the same server and keeps: the
 // loopback address written otherwise, the socket folder with "./" added
 // after its leading "/" (a change after the place of a break cannot mend
-// it).
+// it). A break in the password is mended only by moving it, so the
+// loopback address is also written with ever more zeros ("127.01",
+// "127.001", ...: the same address) until one keeps; a few fixed
+// spellings alone left about one cluster in a hundred with none.
 inline void SpellTheServerSoTheLoginsKeep() {
   const std::string port = std::getenv("QV_PG_PORT") ? std::getenv("QV_PG_PORT") : "";
   const std::string userAndPassword = "|" + ado::TestServer::User() + "|" + ado::TestServer::Password();
-  for (const char* host : {"127.0.0.1", "localhost", "127.1", "127.0.1", "127.0.0.01", "127.00.0.1", "127.0.00.1"}) {
-    if (!Breaks(std::string(host) + "," + port + userAndPassword)) {
-      ::setenv("QV_PG_HOST", host, 1);
+  std::vector<std::string> hosts{"127.0.0.1", "localhost"};
+  for (size_t zeros = 0; zeros < 64; ++zeros) hosts.push_back("127." + std::string(zeros, '0') + "1");
+  for (const std::string& host : hosts) {
+    if (!Breaks(host + "," + port + userAndPassword)) {
+      ::setenv("QV_PG_HOST", host.c_str(), 1);
       break;
     }
   }
