@@ -246,6 +246,11 @@ else
     kill "$admin" 2>/dev/null
     wait "$admin" 2>/dev/null
   done
+  # The master database the logins made goes with the test: the next test
+  # on this server starts without one.
+  PGPASSWORD="${QV_PG_PASSWORD:-}" /usr/lib/postgresql/15/bin/psql -X -q -h 127.0.0.1 -p "$QV_PG_PORT" \
+    -U "${QV_PG_USER:-}" -d postgres -c 'DROP DATABASE IF EXISTS "QVault" WITH (FORCE)' ||
+    fail "the master database the logins made could not be dropped"
 fi
 # Settings in a group folder (setgid, mode 2775) where the store's folder
 # belongs to another user, as XDG_CONFIG_HOME on a shared folder names it:

@@ -124,6 +124,7 @@ void StagedFile::MakeNew() {
 StagedFile::~StagedFile() {
   if (m_fd >= 0) ::close(m_fd);
   if (!m_committed && !m_keep && Holds(m_path)) ::unlink(m_path.c_str());
+  if (m_held >= 0) ::close(m_held);
 }
 
 bool StagedFile::Holds(const std::string& path) const {
@@ -168,6 +169,7 @@ bool StagedFile::CopyFrom(int from) {
 
 int StagedFile::Finish() {
   if (m_fd >= 0) {
+    if (m_held < 0) m_held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (::fsync(m_fd) != 0) Fail(errno);
     // The closing is where a network file system tells that the data did
     // not fit.

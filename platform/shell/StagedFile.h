@@ -100,6 +100,10 @@ class StagedFile {
   std::string m_target;
   std::string m_path;
   int m_fd = -1;
+  // The file stays open from its making to the object's end, also once
+  // finished: while it is open no other file can get its number, so a
+  // file put in its place after it was removed is never taken for it.
+  int m_held = -1;
   int m_error = 0;
   FileIdentity m_identity;
   bool m_linked = false;

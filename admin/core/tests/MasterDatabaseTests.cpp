@@ -39,8 +39,11 @@ class MasterDatabaseTest : public ::testing::Test {
     test::ResetSession();
     DropMasterDatabase();
   }
+  // The master database goes with the test: the next test on this
+  // server (another program's too) starts without one.
   void TearDown() override {
     if (cnMain) cnMain->Close();
+    if (ado::TestServer::Available()) DropMasterDatabase();
   }
 
   bool Provision(const std::string& user = ado::TestServer::User(),

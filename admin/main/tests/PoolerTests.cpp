@@ -91,7 +91,11 @@ class ThroughAPooler : public test::SessionTest {
   ado::Pooler::Setup PoolerSetup(int retrySeconds) const {
     return {std::getenv("QV_PG_PORT"), {{role, "secret"}}, retrySeconds};
   }
-  test::LoginInput Through(const std::string& dataSource) const { return {dataSource, true, role, "secret", false}; }
+  // The login as the role on the server listening on `port` (the pooler's
+  // or the server's own).
+  test::LoginInput Through(const std::string& port) const {
+    return {test::LoopbackThatKeeps(port, role, "secret"), true, role, "secret", false};
+  }
 
   // The caption of `label` of a properties dialog that `open` shows.
   std::string DialogCaption(const std::function<void()>& open, const std::string& label) {
@@ -151,7 +155,7 @@ TEST_F(ThroughAPooler, TheFirstLoginMakesTheMasterDatabase) {
   QV_REQUIRE_SERVER();
   ado::Pooler pooler(PoolerSetup(10));
   ASSERT_TRUE(pooler.Running()) << pooler.Problem();
-  LoginWith(Through(pooler.TcpDataSource()));
+  LoginWith(Through(pooler.Port()));
   EXPECT_TRUE(frmStart::Default()->LinksEnabled());
   EXPECT_EQ(Titles(), "Welcome to Quorvelle Professional!;");
   OpenQVault();
@@ -187,7 +191,7 @@ TEST_F(ThroughAPooler, ALoginMakesTheMasterDatabaseAnewThatWasDroppedBehindThePo
       EXPECT_FALSE(rt::ResumeNext([&] { other.Open(); }));
       rt::Err().Clear();
     }
-    LoginWith(Through(pooler.TcpDataSource()));
+    LoginWith(Through(pooler.Port()));
     EXPECT_TRUE(frmStart::Default()->LinksEnabled()) << Titles();
     EXPECT_EQ(Titles(), "Welcome to Quorvelle Professional!;");
     OpenQVault();
@@ -203,7 +207,7 @@ TEST_F(ThroughAPooler, ALoginMakesTheMasterDatabaseAnewThatWasDroppedBehindThePo
 // the wizard, the views and the dialogs work and show what is stored.
 TEST_F(ThroughAPooler, AJourneyUnderTheRolesSettingsBesideAnotherClient) {
   QV_REQUIRE_SERVER();
-  LoginWith(Through(ado::TestServer::TcpDataSource()));
+  LoginWith(Through(std::getenv("QV_PG_PORT")));
   ASSERT_TRUE(frmStart::Default()->LinksEnabled()) << Titles();
   EXPECT_EQ(Titles(), "Welcome to Quorvelle Professional!;");
   OpenQVault();
@@ -215,7 +219,7 @@ TEST_F(ThroughAPooler, AJourneyUnderTheRolesSettingsBesideAnotherClient) {
   ado::Pooler pooler(PoolerSetup(15));
   ASSERT_TRUE(pooler.Running()) << pooler.Problem();
   OtherClient other(pooler.TcpDataSource(), role);
-  LoginWith(Through(pooler.TcpDataSource()));
+  LoginWith(Through(pooler.Port()));
   ASSERT_TRUE(frmStart::Default()->LinksEnabled()) << Titles();
   Journey("Pooled");
   EXPECT_EQ(Titles(), "");

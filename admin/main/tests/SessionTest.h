@@ -118,27 +118,32 @@ inline std::string PathThatKeeps(const std::string& folder, const std::string& n
   return {};
 }
 
-// The private server's port and password are drawn at random, and with
-// some of them the access line of a test login would hold a line break
-// when scrambled, so that the login refuses to store it. The server is
-// then spelled another way that reaches the same server and keeps: the
-// loopback address written otherwise, the socket folder with "./" added
-// after its leading "/" (a change after the place of a break cannot mend
-// it). A break in the password is mended only by moving it, so the
-// loopback address is also written with ever more zeros ("127.01",
+// The loopback address with `port` spelled so that the access line of a
+// login as `user` with `password` holds no line break when scrambled (the
+// login refuses to store such a line). A break is mended only by moving
+// it, so the address is also written with ever more zeros ("127.01",
 // "127.001", ...: the same address) until one keeps; a few fixed
-// spellings alone left about one cluster in a hundred with none.
-inline void SpellTheServerSoTheLoginsKeep() {
-  const std::string port = std::getenv("QV_PG_PORT") ? std::getenv("QV_PG_PORT") : "";
-  const std::string userAndPassword = "|" + ado::TestServer::User() + "|" + ado::TestServer::Password();
+// spellings alone left about one random port and password in a hundred
+// with none.
+inline std::string LoopbackThatKeeps(const std::string& port, const std::string& user, const std::string& password) {
   std::vector<std::string> hosts{"127.0.0.1", "localhost"};
   for (size_t zeros = 0; zeros < 64; ++zeros) hosts.push_back("127." + std::string(zeros, '0') + "1");
   for (const std::string& host : hosts) {
-    if (!Breaks(host + "," + port + userAndPassword)) {
-      ::setenv("QV_PG_HOST", host.c_str(), 1);
-      break;
-    }
+    if (!Breaks(host + "," + port + "|" + user + "|" + password)) return host + "," + port;
   }
+  return "127.0.0.1," + port;
+}
+
+// The private server's port and password are drawn at random, and with
+// some of them the access line of a test login would hold a line break.
+// The server is then spelled another way that reaches the same server and
+// keeps: the loopback address written otherwise, the socket folder with
+// "./" added after its leading "/" (a change after the place of a break
+// cannot mend it).
+inline void SpellTheServerSoTheLoginsKeep() {
+  const std::string port = std::getenv("QV_PG_PORT") ? std::getenv("QV_PG_PORT") : "";
+  const std::string spelling = LoopbackThatKeeps(port, ado::TestServer::User(), ado::TestServer::Password());
+  ::setenv("QV_PG_HOST", spelling.substr(0, spelling.rfind(',')).c_str(), 1);
   std::string folder = ado::TestServer::SocketDataSource();
   folder.erase(folder.rfind(','));
   for (int i = 0; i < 64 && Breaks(folder + "," + port + "||"); ++i) folder.insert(1, "./");
@@ -178,7 +183,9 @@ class ScopedRole {
   ScopedRole(const ScopedRole&) = delete;
   ScopedRole& operator=(const ScopedRole&) = delete;
 
-  LoginInput Login(bool save = false) const { return {ado::TestServer::TcpDataSource(), true, m_name, "secret", save}; }
+  LoginInput Login(bool save = false) const {
+    return {LoopbackThatKeeps(std::getenv("QV_PG_PORT"), m_name, "secret"), true, m_name, "secret", save};
+  }
 
  private:
   ado::Connection& m_qvault;

@@ -116,16 +116,16 @@ inline const std::vector<std::string>& AwkwardNames() {
 // provisioning made (the default user and group, the current user).
 class UsersTest : public ::testing::Test {
  protected:
+  static void DropMasterDatabase() {
+    ado::Connection admin;
+    ado::TestServer::OpenWithPassword(admin);
+    admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
+  }
   static void SetUpTestSuite() {
     if (!ado::TestServer::Available()) return;
     UsePrivateRegistry();
     LoadSettings();
-    {
-      ado::Connection admin;
-      ado::TestServer::OpenWithPassword(admin);
-      admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr,
-                    ado::adCmdText | ado::adExecuteNoRecords);
-    }
+    DropMasterDatabase();
     cnMain = std::make_shared<ado::Connection>();
     forms::ScopedResponders answers([](const forms::ModalRequest&) { return 1; });
     if (!InitMasterDatabase(true, ado::TestServer::TcpDataSource(), ado::TestServer::User(),
@@ -148,6 +148,9 @@ class UsersTest : public ::testing::Test {
     if (frmMDI::Default()->IsLoaded()) frmMDI::Default()->Unload();
     if (cnMain) cnMain->Close();
     com::RegisterControlClass("Kvctl2.msg", [] { return std::make_shared<kvctl2::Msg>(); });
+    // The next program's tests on this server start without a master
+    // database.
+    if (ado::TestServer::Available()) DropMasterDatabase();
   }
   void SetUp() override {
     QV_REQUIRE_SERVER();
