@@ -158,6 +158,11 @@ function(qv_real_window_tests name dir libs database)
   add_test(NAME ${name}_x11_192dpi COMMAND ${name}_x11 --gtest_filter=Resolution.*)
   set_tests_properties(${name}_x11_192dpi PROPERTIES LABELS x11 COST 500 ENVIRONMENT
                        "QV_BUILD_DIR=${PROJECT_BINARY_DIR};QV_TEST_DPI=192")
+  # One binary of real-window tests at a time: each plays a user against
+  # its own X server and window manager, and several of them side by side
+  # on the same processors left a window manager behind the keys and
+  # clicks played to it.
+  set_tests_properties(${name}_x11 ${name}_x11_192dpi PROPERTIES RESOURCE_LOCK real_display)
   if(database)
     qv_on_own_test_cluster(${name}_x11)
     set_tests_properties(${name}_x11 ${name}_x11_192dpi PROPERTIES RESOURCE_GROUPS pgcluster:1)

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/AccessTriple.h"
 #include "forms/Label.h"
 #include "main/tests/MemoDatabaseWizard.h"
 #include "main/tests/SessionTest.h"
@@ -50,8 +49,13 @@ class SecondAdministrator : public test::SessionTest {
     rt::Err().Clear();
   }
 
-  static test::LoginInput As(const std::string& role) {
-    return {ado::TestServer::TcpDataSource(), true, role, "secret", false};
+  // Both log in under one spelling of the server, one that keeps the
+  // clients' access data (the owner's login, stored at the owner's first
+  // login) free of line breaks when scrambled; with some of the test
+  // server's random ports another would break it, and the login then
+  // rightly refuses to store it.
+  test::LoginInput As(const std::string& role) const {
+    return {test::LoopbackThatKeeps(std::getenv("QV_PG_PORT"), owner, "secret"), true, role, "secret", false};
   }
   // A connection of a client program with `role`'s login on QVault.
   static std::unique_ptr<ado::Connection> Client(const std::string& role) {
@@ -80,19 +84,8 @@ class SecondAdministrator : public test::SessionTest {
                  " (Parent, Typ, Titel) VALUES ('{00000001-0000-0000-0000-000000000000}', 1, 'Note')");
   }
 
-  // A role of this test whose login keeps the clients' access data free of
-  // line breaks when scrambled: with some of the test server's random ports
-  // a name would break it, and the login then rightly refuses to store it.
-  static std::string RoleThatKeeps(const std::string& stem) {
-    for (int i = 0; i < 1000; ++i) {
-      const std::string role = stem + std::to_string(::getpid()) + "_" + std::to_string(i);
-      if (!test::Breaks(AccessTriple(ado::TestServer::TcpDataSource(), role, "secret"))) return role;
-    }
-    return stem + std::to_string(::getpid());
-  }
-
-  const std::string owner = RoleThatKeeps("qvowner_");
-  const std::string alice = RoleThatKeeps("qvalice_");
+  const std::string owner = "qvowner_" + std::to_string(::getpid());
+  const std::string alice = "qvalice_" + std::to_string(::getpid());
 };
 
 // Alice makes a Memo database through QVAdmin's wizard: every table and
