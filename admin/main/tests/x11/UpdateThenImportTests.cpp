@@ -127,9 +127,11 @@ TEST_F(UpdateThenImport, TheUpdateAssistantStartedAndClosedThenTheImport) {
   const bool ended = x11::SettleUntil([&] {
     if (::kill(assistant, 0) != 0 || ::waitpid(assistant, nullptr, WNOHANG) == assistant) return true;
     // Each of its windows once, when it has the focus.
+    // A window of this program's own with the focus is never closed.
     const unsigned long focused = x11::FocusedXWindow();
     const std::string title = x11::TitleOf(focused);
-    if (!title.empty() && title != mainTitle && focused != lastClosed && closed < 10) {
+    if (!title.empty() && title != mainTitle && x11::FocusWindow() == win::kNoWindow && focused != lastClosed &&
+        closed < 10) {
       ++closed;
       lastClosed = focused;
       x11::TapKeyWith(XK_Alt_L, XK_F4);
