@@ -180,7 +180,13 @@ TEST_P(LoginLeftAfterAFailure, LeavesTheWindowDisconnected) {
         win::POINT point{cancel.PixelWidth() / 2, cancel.PixelHeight() / 2};
         win::ClientToScreen(cancel.hWnd(), &point);
         win::ScreenToClient(dialog->hWnd(), &point);
-        x11::Click(dialog->hWnd(), point);
+        // On a loaded machine the window manager now and then had not
+        // caught up and the first click was not taken (about one run in
+        // five of the whole suite): as a user would, the button is clicked
+        // again when the box has not gone after a few seconds.
+        for (int attempt = 0; attempt < 3 && dialog->IsLoaded(); ++attempt) {
+          x11::ClickAndWait(dialog->hWnd(), point, [&] { return !dialog->IsLoaded(); }, 4000);
+        }
         break;
       }
       case Exit::EscapePressed:
