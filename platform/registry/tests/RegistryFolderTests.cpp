@@ -235,10 +235,15 @@ TEST(RegistryFolder, ALinkPutInThePlaceOfTheFolderDuringWritesNeverReceivesTheSe
       if (::rename(name.c_str(), aside.c_str()) != 0) continue;
       if (::symlink(link.c_str(), name.c_str()) == 0) {
         ::mkdir(mark.c_str(), 0755);
+        // The link stays a moment, longer than a write takes, so that writes
+        // meet it whole and not only in passing: on a fast machine a link
+        // put and taken away at once was never met in twenty thousand writes.
+        ::usleep(200);
         ::unlink(name.c_str());
       }
       // Back, unless the user's program made a new folder meanwhile.
       if (::rename(aside.c_str(), name.c_str()) != 0) ::rename(aside.c_str(), (aside + "-old").c_str());
+      ::usleep(200);
     }
   });
   ASSERT_GT(swapper, 0);
@@ -247,7 +252,7 @@ TEST(RegistryFolder, ALinkPutInThePlaceOfTheFolderDuringWritesNeverReceivesTheSe
   ASSERT_TRUE(fs::exists(started)) << "the other user's process could not put its link in place";
   int written = 0;
   int refused = 0;
-  for (int i = 0; i < 20000 && (written < 50 || refused < 5); ++i) {
+  for (int i = 0; i < 20000 && (i < 2000 || written < 50 || refused < 5); ++i) {
     const LSTATUS rc = WriteSetting("admin" + std::to_string(i));
     if (rc == ERROR_SUCCESS) ++written;
     if (rc == ERROR_CANTOPEN) ++refused;
