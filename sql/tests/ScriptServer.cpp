@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ado/testing/TestServer.h"
 #include "core/SessionState.h"
 #include "core/SqlScriptRunner.h"
 
@@ -49,10 +50,7 @@ std::unique_ptr<ado::Connection> Connect(const std::string& database) {
   return cn;
 }
 
-void DropQVault() {
-  auto cn = Connect("master");
-  cn->Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adExecuteNoRecords);
-}
+void DropQVault() { ado::TestServer::DropDatabase("QVault"); }
 
 std::vector<std::string> Column(ado::Connection& db, const std::string& sql) {
   std::vector<std::string> values;

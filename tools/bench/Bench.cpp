@@ -41,11 +41,7 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
-void DropQVault() {
-  ado::Connection cn;
-  ado::TestServer::OpenWithPassword(cn);
-  cn.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adExecuteNoRecords);
-}
+void DropQVault() { ado::TestServer::DropDatabase("QVault"); }
 
 // The shared connection opened on the server without a catalog, as
 // provisioning opens it, and the four scripts run through the runner.

@@ -259,9 +259,8 @@ TEST(CopyFilesTogether, ALinkPlantedWhileTheCopyIsRenamedMakesItFail) {
 // the system ends after 30 s, should it wait.)
 TEST(CopyFilesTogether, LinksOrPipesAnotherPutAtTheDestinationsAreReplaced) {
   if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run parts of a test as other users";
-  const gid_t groups = shell::UnusedGroupNumber(61950, 3);
-  const uid_t users = shell::UnusedUserNumber(61950, 2);
-  const shell::TestUser administrator{users, groups + 1, {groups}}, planter{users + 1, groups + 2, {groups}};
+  const shell::UsersOfAGroup group = shell::UsersOfOneGroup(61950, 2);
+  const shell::TestUser &administrator = group.users[0], &planter = group.users[1];
   struct Case {
     const char* what;
     std::function<int(const std::string& victim, const std::string& at)> plant;
@@ -282,7 +281,7 @@ TEST(CopyFilesTogether, LinksOrPipesAnotherPutAtTheDestinationsAreReplaced) {
     }
     const std::string upd = folder.Path("upd");
     std::filesystem::create_directories(upd);
-    ::chown(upd.c_str(), 0, groups);
+    ::chown(upd.c_str(), 0, group.group);
     ::chmod(upd.c_str(), 02775);
     ASSERT_EQ(shell::RunAs(planter,
                            [&] {
@@ -322,22 +321,21 @@ TEST(CopyFilesTogether, LinksOrPipesAnotherPutAtTheDestinationsAreReplaced) {
 // writer's group and the usual mode.
 TEST(CopyFilesTogether, TheCopyTakesTheGroupOfAFolderItsGroupShares) {
   if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run parts of a test as other users";
-  const gid_t groups = shell::UnusedGroupNumber(61900, 3);
-  const uid_t users = shell::UnusedUserNumber(61900, 2);
-  const shell::TestUser first{users, groups + 1, {groups}}, second{users + 1, groups + 2, {groups}};
+  const shell::UsersOfAGroup group = shell::UsersOfOneGroup(61900, 2);
+  const shell::TestUser &first = group.users[0], &second = group.users[1];
   struct Case {
     const char* what;
     mode_t folderMode;
     gid_t fileGroup;
     mode_t fileMode;
   };
-  for (const Case& c : {Case{"a folder the group shares", 02775, groups, 0664},
+  for (const Case& c : {Case{"a folder the group shares", 02775, group.group, 0664},
                         Case{"a folder of the group without setgid", 0775, first.gid, 0644}}) {
     SCOPED_TRACE(c.what);
     TestFolder folder;
     std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
     std::filesystem::create_directories(folder.Path("upd"));
-    ::chown(folder.Path("upd").c_str(), 0, groups);
+    ::chown(folder.Path("upd").c_str(), 0, group.group);
     ::chmod(folder.Path("upd").c_str(), c.folderMode);
     // Each administrator's download, in a folder of his own.
     for (const shell::TestUser* user : {&first, &second}) {

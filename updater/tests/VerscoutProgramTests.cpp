@@ -337,12 +337,11 @@ class VerscoutUsersTest : public VerscoutRunTest {
  protected:
   void SetUp() override {
     if (!shell::CanRunAsOthers()) GTEST_SKIP() << "only root can run the assistant as other users";
-    const gid_t groups = shell::UnusedGroupNumber(61800, 4);
-    const uid_t users = shell::UnusedUserNumber(61800, 3);
-    group = groups;
-    first = shell::TestUser{users, groups + 1, {group}};
-    second = shell::TestUser{users + 1, groups + 2, {group}};
-    planter = shell::TestUser{users + 2, groups + 3, {group}};
+    const shell::UsersOfAGroup made = shell::UsersOfOneGroup(61800, 3);
+    group = made.group;
+    first = made.users[0];
+    second = made.users[1];
+    planter = made.users[2];
     // Every user reaches the program and the temporary folder.
     std::filesystem::permissions(world.Path(), std::filesystem::perms(0755));
     std::filesystem::permissions(world.Path("tmp"), std::filesystem::perms(01777));

@@ -26,7 +26,7 @@ void AsAdmin(const std::string& sql) {
   cn.Execute(sql, nullptr, ado::adCmdText | ado::adExecuteNoRecords);
 }
 
-void DropMasterDatabase() { AsAdmin("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)"); }
+void DropMasterDatabase() { ado::TestServer::DropDatabase("QVault"); }
 
 class MasterDatabaseTest : public ::testing::Test {
  protected:

@@ -116,16 +116,11 @@ inline const std::vector<std::string>& AwkwardNames() {
 // provisioning made (the default user and group, the current user).
 class UsersTest : public ::testing::Test {
  protected:
-  static void DropMasterDatabase() {
-    ado::Connection admin;
-    ado::TestServer::OpenWithPassword(admin);
-    admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-  }
   static void SetUpTestSuite() {
     if (!ado::TestServer::Available()) return;
     UsePrivateRegistry();
     LoadSettings();
-    DropMasterDatabase();
+    ado::TestServer::DropDatabase("QVault");
     cnMain = std::make_shared<ado::Connection>();
     forms::ScopedResponders answers([](const forms::ModalRequest&) { return 1; });
     if (!InitMasterDatabase(true, ado::TestServer::TcpDataSource(), ado::TestServer::User(),
@@ -150,7 +145,7 @@ class UsersTest : public ::testing::Test {
     com::RegisterControlClass("Kvctl2.msg", [] { return std::make_shared<kvctl2::Msg>(); });
     // The next program's tests on this server start without a master
     // database.
-    if (ado::TestServer::Available()) DropMasterDatabase();
+    if (ado::TestServer::Available()) ado::TestServer::DropDatabase("QVault");
   }
   void SetUp() override {
     QV_REQUIRE_SERVER();

@@ -29,9 +29,7 @@ ScratchDatabase::ScratchDatabase(const std::string& prefix) : m_name(UniqueName(
 
 ScratchDatabase::~ScratchDatabase() {
   try {
-    Connection cn;
-    TestServer::OpenWithPassword(cn);
-    cn.Execute("DROP DATABASE IF EXISTS \"" + m_name + "\" WITH (FORCE)");
+    TestServer::DropDatabase(m_name);
   } catch (...) {
     // A database left behind goes with the test cluster.
   }

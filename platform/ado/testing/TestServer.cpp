@@ -36,6 +36,12 @@ void TestServer::OpenWithPassword(Connection& connection, const std::string& dat
   connection.Open();
 }
 
+void TestServer::DropDatabase(const std::string& name) {
+  Connection cn;
+  OpenWithPassword(cn);
+  cn.Execute("DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)", nullptr, adCmdText | adExecuteNoRecords);
+}
+
 void TestServer::OpenWithPeer(Connection& connection, const std::string& database) {
   connection.SetProperty("Data Source", SocketDataSource());
   connection.SetProperty("Integrated Security", "SSPI");

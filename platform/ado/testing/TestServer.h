@@ -29,6 +29,10 @@ class TestServer {
   // the password login over TCP, or by peer authentication on the socket.
   static void OpenWithPassword(Connection& connection, const std::string& database = {});
   static void OpenWithPeer(Connection& connection, const std::string& database = {});
+
+  // Drops the database `name` if there is one, with any connections still
+  // on it; raises when the server refuses.
+  static void DropDatabase(const std::string& name);
 };
 
 }  // namespace ado

@@ -44,6 +44,14 @@ gid_t UnusedGroupNumber(gid_t from, unsigned count) {
   }
 }
 
+UsersOfAGroup UsersOfOneGroup(unsigned from, unsigned count) {
+  UsersOfAGroup made;
+  made.group = UnusedGroupNumber(from, count + 1);
+  const uid_t first = UnusedUserNumber(from, count);
+  for (unsigned i = 0; i < count; ++i) made.users.push_back(TestUser{first + i, made.group + 1 + i, {made.group}});
+  return made;
+}
+
 int RunAs(const TestUser& user, const std::function<int()>& work) {
   const pid_t child = ::fork();
   if (child < 0) return -1;

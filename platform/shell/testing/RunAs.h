@@ -30,6 +30,14 @@ bool CanRunAsOthers();
 uid_t UnusedUserNumber(uid_t from, unsigned count = 1);
 gid_t UnusedGroupNumber(gid_t from, unsigned count = 1);
 
+// `count` users of one group, each with a private group of its own as
+// well: numbers without accounts, the first ones free from `from` on.
+struct UsersOfAGroup {
+  gid_t group = 0;
+  std::vector<TestUser> users;
+};
+UsersOfAGroup UsersOfOneGroup(unsigned from, unsigned count);
+
 // Runs `work` in a child process as `user` and waits for it; its result
 // (0..255), or -1 when the child could not become the user or did not end
 // normally. The child runs only `work`, which must not wait for threads of

@@ -206,12 +206,11 @@ class SharedFolderUsersTest : public SharedFolderTest {
  protected:
   void SetUp() override {
     if (!CanRunAsOthers()) GTEST_SKIP() << "only root can run parts of a test as other users";
-    const gid_t groups = UnusedGroupNumber(61700, 4);
-    const uid_t users = UnusedUserNumber(61700, 3);
-    group = groups;
-    first = TestUser{users, groups + 1, {group}};
-    second = TestUser{users + 1, groups + 2, {group}};
-    planter = TestUser{users + 2, groups + 3, {group}};
+    const UsersOfAGroup made = UsersOfOneGroup(61700, 3);
+    group = made.group;
+    first = made.users[0];
+    second = made.users[1];
+    planter = made.users[2];
     // The folder the group shares: setgid and writable by the group.
     MakeFolder("shared", 02775);
     // The usual folder of a group without setgid.

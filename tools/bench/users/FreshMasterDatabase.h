@@ -16,11 +16,7 @@ namespace qvadmin {
 // answered by the caller's responders) and connects cnMain to it; false
 // when it could not be made.
 inline bool MakeFreshMasterDatabase() {
-  {
-    ado::Connection admin;
-    ado::TestServer::OpenWithPassword(admin);
-    admin.Execute("DROP DATABASE IF EXISTS \"QVault\" WITH (FORCE)", nullptr, ado::adCmdText | ado::adExecuteNoRecords);
-  }
+  ado::TestServer::DropDatabase("QVault");
   cnMain = std::make_shared<ado::Connection>();
   if (!InitMasterDatabase(true, ado::TestServer::TcpDataSource(), ado::TestServer::User(),
                           ado::TestServer::Password())) {
